@@ -1,0 +1,117 @@
+#include "sizing/coefit.h"
+
+#include "sizing/checked_math.h"
+#include "sizing/coefit_pass.h"
+
+namespace orifice {
+namespace {
+
+constexpr float kCornerCL1 = 0.09f;       ///< L1 coefficient of corner taps (no effect, L1 is 0)
+constexpr float kShortCL1 = 0.039f;       ///< L1 coefficient of D and D/2 taps and of small flange-tap pipes
+constexpr float kLongCL1 = 0.09f;         ///< L1 coefficient of flange taps above the diameter limit
+constexpr float kFlangeTapMm = 25.4f;     ///< flange-tap distance, mm
+constexpr float kFlangeLimitMm = 58.62f;  ///< pipe diameter up to which flange taps use 0.039, mm
+constexpr float kDTapL1 = 1.0f;           ///< upstream distance of D and D/2 taps, pipe diameters
+constexpr float kDTapL2 = 0.47f;          ///< downstream distance of D and D/2 taps, pipe diameters
+
+constexpr float kExp21 = 2.1f;              ///< exponent of the beta'^2.1 term
+constexpr float kReynoldsRef = 1000000.0f;  ///< reference Reynolds number of the A term
+constexpr float kExpA = 0.75f;              ///< exponent of the A term
+constexpr float kC0 = 0.5959f;              ///< constant term of C
+constexpr float kC21 = 0.0312f;             ///< coefficient of beta'^2.1
+constexpr float kC8 = 0.184f;               ///< coefficient of beta'^8
+constexpr float kC25 = 0.0029f;             ///< coefficient of beta'^2.5 * A
+constexpr float kCL2 = 0.0337f;             ///< coefficient of L2 * beta'^3
+
+constexpr float kMmH2OPerKgCm2 = 10000.0f;  ///< mmH2O per kg/cm2
+constexpr float kAtmKgCm2 = 1.0332f;        ///< kg/cm2 added to a gauge pressure to make it absolute
+
+constexpr float kEps0 = 0.41f;          ///< expansibility constant of D and D/2 and flange taps
+constexpr float kEps4 = 0.35f;          ///< expansibility beta'^4 coefficient of D and D/2 and flange taps
+constexpr float kCornerEps0 = 0.3707f;  ///< expansibility constant of corner taps
+constexpr float kCornerEps4 = 0.3184f;  ///< expansibility beta'^4 coefficient of corner taps
+constexpr float kCornerExpX = 0.935f;   ///< exponent of the corner-tap pressure term
+
+}  // namespace
+
+CoefitTaps coefit_taps(std::int32_t ITAP, float Dt) {
+    if (ITAP == 1) return {0.0f, 0.0f, kCornerCL1};
+    if (ITAP == 2) return {kDTapL1, kDTapL2, kShortCL1};
+    const float L1 = checked::store(checked::div(kFlangeTapMm, Dt));
+    return {L1, L1, Dt <= kFlangeLimitMm ? kShortCL1 : kLongCL1};
+}
+
+CoefitPass coefit_pass(const CoefitTaps& taps, float Cprev, std::int32_t ITAP, float RATIO, float P1,
+                       float DP, float EAB2, float KAPPA, float REDAV) {
+    using checked::store;
+    CoefitPass p;
+
+    // Provisional ratio with expansibility 1; beta' goes on from m' before it is rounded.
+    const double mp = checked::div(EAB2, checked::sqrt(double{EAB2} * EAB2 + double{Cprev} * Cprev));
+    p.MP = store(mp);
+    p.BP = store(checked::sqrt(mp));
+
+    p.BP3 = store(double{p.BP} * p.MP);
+    p.BP4 = store(double{p.BP} * p.BP3);
+    p.BP8 = store(double{p.BP4} * p.BP4);
+    p.BP25 = store(p.MP * checked::sqrt(p.BP));
+    p.BP21 = store(checked::exp(kExp21 * checked::log(p.BP)));
+
+    p.A = store(checked::exp(kExpA * checked::log(checked::div(kReynoldsRef, REDAV))));
+
+    // Discharge coefficient: the tap term first, then the others in a fixed order, rounded once.
+    double sum = checked::div(double{taps.CL1} * taps.L1 * p.BP4, 1.0 - p.BP4);
+    sum = sum + double{p.BP25} * p.A * kC25;
+    sum = sum - double{taps.L2} * p.BP3 * kCL2;
+    sum = sum + double{p.BP21} * kC21;
+    sum = sum - double{p.BP8} * kC8;
+    sum = sum + kC0;
+    p.C = store(sum);
+
+    p.E = store(checked::div(1.0, checked::sqrt(1.0 - p.BP4)));
+
+    p.TAU = store(checked::div(double{P1} - double{DP} / kMmH2OPerKgCm2 * RATIO * RATIO + kAtmKgCm2,
+                               double{P1} + kAtmKgCm2));
+
+    const double inv_kappa = checked::div(1.0, KAPPA);
+    if (ITAP == 1) {
+        // 1 - TAU^(1/KAPPA) goes straight into the outer power, unrounded.
+        const double tau_root = checked::exp(inv_kappa * checked::log(p.TAU));
+        p.X = store(checked::exp(kCornerExpX * checked::log(1.0 - tau_root)));
+        p.EPS = store(1.0 - (kCornerEps0 + double{kCornerEps4} * p.BP4) * p.X);
+    } else {
+        p.X = store(inv_kappa * (1.0 - p.TAU));
+        p.EPS = store(1.0 - (kEps0 + double{kEps4} * p.BP4) * p.X);
+    }
+
+    // Correction for the expansibility; BETA goes on from the quotient before it is rounded.
+    p.AB2 = store(checked::div(EAB2, p.EPS));
+    p.ALPHA = store(double{p.C} * p.E);
+    const double am = checked::div(p.AB2, p.ALPHA);
+    p.AM = store(am);
+    p.BETA = store(checked::sqrt(am));
+    return p;
+}
+
+void COEFIT(const std::int32_t& ITAP, const float& RATIO, const float& Dt, const float& P1, const float& DP,
+            const float& EAB2, const float& KAPPA, float& AB2, float& C, const float& REDAV, float& BETA,
+            float& AM, float& E, float& ALPHA, float& EPS) {
+    // Inputs are read once, so an output never feeds back into an input of a later pass.
+    const std::int32_t itap = ITAP;
+    const float ratio = RATIO, p1 = P1, dp = DP, eab2 = EAB2, kappa = KAPPA, redav = REDAV;
+
+    const CoefitTaps taps = coefit_taps(itap, Dt);
+    C = kStartC;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        const CoefitPass p = coefit_pass(taps, C, itap, ratio, p1, dp, eab2, kappa, redav);
+        C = p.C;
+        E = p.E;
+        EPS = p.EPS;
+        AB2 = p.AB2;
+        ALPHA = p.ALPHA;
+        AM = p.AM;
+        BETA = p.BETA;
+    }
+}
+
+}  // namespace orifice

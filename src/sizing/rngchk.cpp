@@ -1,0 +1,65 @@
+#include "sizing/rngchk.h"
+
+#include "sizing/checked_math.h"
+
+namespace orifice {
+namespace {
+
+constexpr float kMinBoreMm = 12.5f;          ///< smallest bore, mm
+constexpr float kMinPipeMm = 50.0f;          ///< smallest pipe diameter, mm
+constexpr float kMaxPipeCornerMm = 1000.0f;  ///< largest pipe diameter for corner taps, mm
+constexpr float kMaxPipeOtherMm = 760.0f;    ///< largest pipe diameter for D and D/2 and flange taps, mm
+constexpr float kMinBetaCorner = 0.23f;      ///< smallest diameter ratio for corner taps
+constexpr float kMaxBetaCorner = 0.8f;       ///< largest diameter ratio for corner taps
+constexpr float kMinBetaOther = 0.2f;        ///< smallest diameter ratio for D and D/2 and flange taps
+constexpr float kMaxBetaOther = 0.75f;       ///< largest diameter ratio for D and D/2 and flange taps
+constexpr float kMaxReynolds = 1e8f;         ///< largest REDAV for every tap arrangement
+/// Lower REDAV limit of D and D/2 and flange taps per mm of Dt * BETA^2.
+constexpr float kReynoldsPerMm = 1260.0f;
+
+constexpr float kCornerBetaLow = 0.45f;          ///< corner taps: up to this ratio REDAV from 5000
+constexpr float kCornerBetaMid = 0.77f;          ///< corner taps: up to this ratio REDAV from 10000
+constexpr float kCornerReynoldsLow = 5000.0f;    ///< lower REDAV of corner taps up to 0.45 and above 0.8
+constexpr float kCornerReynoldsMid = 10000.0f;   ///< lower REDAV of corner taps above 0.45 up to 0.77
+constexpr float kCornerReynoldsHigh = 20000.0f;  ///< lower REDAV of corner taps above 0.77 up to 0.8
+
+/// Lower REDAV limit of corner taps for diameter ratio BETA.
+float corner_reynolds_floor(float BETA) {
+    if (BETA <= kCornerBetaLow) return kCornerReynoldsLow;
+    if (BETA <= kCornerBetaMid) return kCornerReynoldsMid;
+    if (BETA <= kMaxBetaCorner) return kCornerReynoldsHigh;
+    return kCornerReynoldsLow;
+}
+
+}  // namespace
+
+RangeFindings RNGCHK(const std::int32_t& ITAP, const float& Dt, const float& dt, const float& BETA,
+                     const float& REDAV) {
+    RangeFindings found;
+    const auto add = [&found](RangeFinding f) { found.items[static_cast<std::size_t>(found.count++)] = f; };
+
+    if (ITAP < 1 || ITAP > 3) {
+        add(RangeFinding::bad_tap);
+        return found;
+    }
+    const bool corner = ITAP == 1;
+
+    if (!(dt >= kMinBoreMm)) add(RangeFinding::bore);
+
+    const float max_pipe = corner ? kMaxPipeCornerMm : kMaxPipeOtherMm;
+    if (!(Dt >= kMinPipeMm && Dt <= max_pipe)) add(RangeFinding::pipe);
+
+    if (corner) {
+        if (!(BETA >= kMinBetaCorner && BETA <= kMaxBetaCorner)) add(RangeFinding::ratio_corner);
+    } else {
+        if (!(BETA >= kMinBetaOther && BETA <= kMaxBetaOther)) add(RangeFinding::ratio_other);
+    }
+
+    const float floor =
+        corner ? corner_reynolds_floor(BETA) : checked::store(double{Dt} * BETA * BETA * kReynoldsPerMm);
+    if (!(REDAV >= floor && REDAV <= kMaxReynolds)) add(RangeFinding::reynolds);
+
+    return found;
+}
+
+}  // namespace orifice

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace orifice {
+
+/// One applicability limit that a sized case does not meet, in the order the check makes its tests.
+enum class RangeFinding {
+    bore,          ///< bore dt below 12.5 mm
+    pipe,          ///< pipe diameter Dt outside its range
+    ratio_corner,  ///< diameter ratio outside the corner-tap range
+    ratio_other,   ///< diameter ratio outside the range of D and D/2 and flange taps
+    reynolds,      ///< REDAV outside its range
+    bad_tap,       ///< tap arrangement not 1..3: no check made
+};
+
+/// The findings of one check, first count entries of items in order.
+struct RangeFindings {
+    std::array<RangeFinding, 4> items{};  ///< findings in the order met
+    int count = 0;                        ///< number of findings, 0..4
+};
+
+/// Checks Dt and dt (mm), BETA and REDAV against the applicability limits of tap arrangement ITAP;
+/// throws MathFault if the formed Reynolds limit overflows single precision.
+RangeFindings RNGCHK(const std::int32_t& ITAP, const float& Dt, const float& dt, const float& BETA,
+                     const float& REDAV);
+
+}  // namespace orifice
