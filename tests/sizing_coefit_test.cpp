@@ -103,25 +103,43 @@ TEST(COEFIT, FirstFlangeTapPassOfTheWorkedCase) {
     EXPECT_ROUNDS_TO(p.BETA, "0.61832");
 }
 
-TEST(COEFIT, FivePassesCoupledThroughCOnly) {
-    const CoefitInputs in = common_case(3);
-    const CoefitTaps taps = coefit_taps(3, in.Dt);
+/// Runs the five passes one by one from the start value, as COEFIT does.
+CoefitPass fifth_pass(const CoefitInputs& in) {
+    const CoefitTaps taps = coefit_taps(in.ITAP, in.Dt);
     float C = kStartC;
     CoefitPass p{};
     for (int pass = 0; pass < kPasses; ++pass) {
         p = coefit_pass(taps, C, in.ITAP, in.RATIO, in.P1, in.DP, in.EAB2, in.KAPPA, in.REDAV);
         C = p.C;
     }
+    return p;
+}
+
+TEST(COEFIT, FifthPassOfTheWorkedFlangeTapCase) {
+    const CoefitPass p = fifth_pass(common_case(3));
     EXPECT_ROUNDS_TO(p.BP, "0.61744");  // provisional ratio of the fifth pass
 
-    // COEFIT returns exactly what the fifth pass stored.
-    const CoefitOutputs o = run(in);
-    EXPECT_EQ(o, (CoefitOutputs{p.AB2, p.C, p.BETA, p.AM, p.E, p.ALPHA, p.EPS}));
-
     // E belongs to the fifth pass's beta', not to the returned BETA.
-    EXPECT_ROUNDS_TO(o.E, "1.0817");
-    const double beta4 = std::pow(double{o.BETA}, 4.0);
+    EXPECT_ROUNDS_TO(p.E, "1.0817");
+    const double beta4 = std::pow(double{p.BETA}, 4.0);
     EXPECT_ROUNDS_TO(1.0 / std::sqrt(1.0 - beta4), "1.0828");
+}
+
+TEST(COEFIT, ReturnsExactlyWhatTheFifthPassStored) {
+    // Passes are coupled through C only; COEFIT reuses the input-only terms of its first pass, which must
+    // change no bit.
+    const CoefitInputs kCases[] = {
+        common_case(1),
+        common_case(2),
+        common_case(3),
+        {3, 0.8f, 58.62f, 8.0f, 3000.0f, 0.18f, 1.3f, 250000.0f},
+        {1, 1.1f, 300.0f, -0.5f, 2000.0f, 0.02f, 1.1f, 4000.0f},
+    };
+    for (const CoefitInputs& in : kCases) {
+        const CoefitPass p = fifth_pass(in);
+        EXPECT_EQ(run(in), (CoefitOutputs{p.AB2, p.C, p.BETA, p.AM, p.E, p.ALPHA, p.EPS}))
+            << "ITAP " << in.ITAP;
+    }
 }
 
 TEST(COEFIT, FlangeTapDiameterLimitIsInclusive) {

@@ -226,6 +226,15 @@ const FaultCase kFaultCases[] = {
          c.D20 = 1e10f;
      },
      kLogSing},
+    {"corner taps, TAU < 0 and REDAV 0: the Reynolds term comes before the expansibility",
+     [](SizingCase& c) {
+         c.ITAP = 1;
+         c.P1 = 0.0f;
+         c.DP = 1e6f;
+         c.WMAX = 0.05f;
+         c.WAV = 0.05f;
+     },
+     kDivideByZero},
     {"corner taps, P1 below -1.0332 with a tiny KAPPA: TAU^(1/KAPPA) beyond the double range",
      [](SizingCase& c) {
          c.ITAP = 1;

@@ -41,13 +41,26 @@ CoefitTaps coefit_taps(std::int32_t ITAP, float Dt) {
     return {L1, L1, Dt <= kFlangeLimitMm ? kShortCL1 : kLongCL1};
 }
 
-CoefitPass coefit_pass(const CoefitTaps& taps, float Cprev, std::int32_t ITAP, float RATIO, float P1,
-                       float DP, float EAB2, float KAPPA, float REDAV) {
+namespace {
+
+/// Inputs of one call, read once.
+struct CoefitInputs {
+    std::int32_t ITAP;
+    float RATIO, P1, DP, EAB2, KAPPA, REDAV;
+};
+
+/// Terms that depend on the inputs only: formed in the first pass at their place and reused after.
+struct SteadyTerms {
+    bool known = false;
+    float A = 0.0f, TAU = 0.0f, X = 0.0f;
+};
+
+CoefitPass run_pass(const CoefitTaps& taps, float Cprev, const CoefitInputs& in, SteadyTerms& steady) {
     using checked::store;
     CoefitPass p;
 
     // Provisional ratio with expansibility 1; beta' goes on from m' before it is rounded.
-    const double mp = checked::div(EAB2, checked::sqrt(double{EAB2} * EAB2 + double{Cprev} * Cprev));
+    const double mp = checked::div(in.EAB2, checked::sqrt(double{in.EAB2} * in.EAB2 + double{Cprev} * Cprev));
     p.MP = store(mp);
     p.BP = store(checked::sqrt(mp));
 
@@ -57,7 +70,9 @@ CoefitPass coefit_pass(const CoefitTaps& taps, float Cprev, std::int32_t ITAP, f
     p.BP25 = store(p.MP * checked::sqrt(p.BP));
     p.BP21 = store(checked::exp(kExp21 * checked::log(p.BP)));
 
-    p.A = store(checked::exp(kExpA * checked::log(checked::div(kReynoldsRef, REDAV))));
+    if (!steady.known)
+        steady.A = store(checked::exp(kExpA * checked::log(checked::div(kReynoldsRef, in.REDAV))));
+    p.A = steady.A;
 
     // Discharge coefficient: the tap term first, then the others in a fixed order, rounded once.
     double sum = checked::div(double{taps.CL1} * taps.L1 * p.BP4, 1.0 - p.BP4);
@@ -70,22 +85,30 @@ CoefitPass coefit_pass(const CoefitTaps& taps, float Cprev, std::int32_t ITAP, f
 
     p.E = store(checked::div(1.0, checked::sqrt(1.0 - p.BP4)));
 
-    p.TAU = store(checked::div(double{P1} - double{DP} / kMmH2OPerKgCm2 * RATIO * RATIO + kAtmKgCm2,
-                               double{P1} + kAtmKgCm2));
-
-    const double inv_kappa = checked::div(1.0, KAPPA);
-    if (ITAP == 1) {
-        // 1 - TAU^(1/KAPPA) goes straight into the outer power, unrounded.
-        const double tau_root = checked::exp(inv_kappa * checked::log(p.TAU));
-        p.X = store(checked::exp(kCornerExpX * checked::log(1.0 - tau_root)));
+    if (!steady.known) {
+        steady.TAU = store(
+            checked::div(double{in.P1} - double{in.DP} / kMmH2OPerKgCm2 * in.RATIO * in.RATIO + kAtmKgCm2,
+                         double{in.P1} + kAtmKgCm2));
+        const double inv_kappa = checked::div(1.0, in.KAPPA);
+        if (in.ITAP == 1) {
+            // 1 - TAU^(1/KAPPA) goes straight into the outer power, unrounded.
+            const double tau_root = checked::exp(inv_kappa * checked::log(steady.TAU));
+            steady.X = store(checked::exp(kCornerExpX * checked::log(1.0 - tau_root)));
+        } else {
+            steady.X = store(inv_kappa * (1.0 - steady.TAU));
+        }
+        steady.known = true;
+    }
+    p.TAU = steady.TAU;
+    p.X = steady.X;
+    if (in.ITAP == 1) {
         p.EPS = store(1.0 - (kCornerEps0 + double{kCornerEps4} * p.BP4) * p.X);
     } else {
-        p.X = store(inv_kappa * (1.0 - p.TAU));
         p.EPS = store(1.0 - (kEps0 + double{kEps4} * p.BP4) * p.X);
     }
 
     // Correction for the expansibility; BETA goes on from the quotient before it is rounded.
-    p.AB2 = store(checked::div(EAB2, p.EPS));
+    p.AB2 = store(checked::div(in.EAB2, p.EPS));
     p.ALPHA = store(double{p.C} * p.E);
     const double am = checked::div(p.AB2, p.ALPHA);
     p.AM = store(am);
@@ -93,17 +116,24 @@ CoefitPass coefit_pass(const CoefitTaps& taps, float Cprev, std::int32_t ITAP, f
     return p;
 }
 
+}  // namespace
+
+CoefitPass coefit_pass(const CoefitTaps& taps, float Cprev, std::int32_t ITAP, float RATIO, float P1,
+                       float DP, float EAB2, float KAPPA, float REDAV) {
+    SteadyTerms steady;
+    return run_pass(taps, Cprev, {ITAP, RATIO, P1, DP, EAB2, KAPPA, REDAV}, steady);
+}
+
 void COEFIT(const std::int32_t& ITAP, const float& RATIO, const float& Dt, const float& P1, const float& DP,
             const float& EAB2, const float& KAPPA, float& AB2, float& C, const float& REDAV, float& BETA,
             float& AM, float& E, float& ALPHA, float& EPS) {
     // Inputs are read once, so an output never feeds back into an input of a later pass.
-    const std::int32_t itap = ITAP;
-    const float ratio = RATIO, p1 = P1, dp = DP, eab2 = EAB2, kappa = KAPPA, redav = REDAV;
-
-    const CoefitTaps taps = coefit_taps(itap, Dt);
+    const CoefitInputs in{ITAP, RATIO, P1, DP, EAB2, KAPPA, REDAV};
+    const CoefitTaps taps = coefit_taps(in.ITAP, Dt);
+    SteadyTerms steady;
     C = kStartC;
     for (int pass = 0; pass < kPasses; ++pass) {
-        const CoefitPass p = coefit_pass(taps, C, itap, ratio, p1, dp, eab2, kappa, redav);
+        const CoefitPass p = run_pass(taps, C, in, steady);
         C = p.C;
         E = p.E;
         EPS = p.EPS;
