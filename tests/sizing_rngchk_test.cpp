@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "sizing/math_fault.h"
 #include "sizing/rngchk.h"
 
 namespace orifice {
@@ -117,6 +118,19 @@ TEST(RNGCHK, FormedLimitIsRoundedToFloatBeforeComparing) {
     EXPECT_NE(double{limit}, double{Dt} * BETA * BETA * 1260.0);
     EXPECT_TRUE(check(3, Dt, 18.33f, BETA, limit).empty());
     EXPECT_EQ(check(3, Dt, 18.33f, BETA, down(limit)), std::vector{reynolds});
+}
+
+TEST(RNGCHK, FormedLimitBeyondTheFloatRangeIsAnOverflow) {
+    // A pipe of 1e38 mm (admitted as an entered diameter) forms a limit above the float range.
+    try {
+        (void)RNGCHK(3, 1e38f, 6e37f, 0.6f, 1e6f);
+        ADD_FAILURE() << "no fault";
+    } catch (const MathFault& got) {
+        EXPECT_EQ(got.code, kFloatOverflow.code);
+        EXPECT_EQ(got.message, kFloatOverflow.message);
+    }
+    // Corner taps form no limit and only report the pipe.
+    EXPECT_EQ(check(1, 1e38f, 6e37f, 0.6f, 1e6f), std::vector{pipe});
 }
 
 TEST(RNGCHK, UnknownTapArrangementMakesNoCheck) {
