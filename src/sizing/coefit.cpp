@@ -55,6 +55,7 @@ struct SteadyTerms {
     float A = 0.0f, TAU = 0.0f, X = 0.0f;
 };
 
+/// One pass from the C of the pass before; forms A, TAU and X unless steady holds them; throws MathFault.
 CoefitPass run_pass(const CoefitTaps& taps, float Cprev, const CoefitInputs& in, SteadyTerms& steady) {
     using checked::store;
     CoefitPass p;
