@@ -1,0 +1,24 @@
+#pragma once
+
+#include "console/console.h"
+#include "console/output.h"
+#include "dialogue/sizing_case.h"
+
+namespace orifice {
+
+/// Clears the screen and shows the check box, the range-check messages and the key results of case c.
+void show_check_screen(Console& con, const SizingCase& c);
+
+/// Writes the line of the pipe diameter at working temperature Dt (mm).
+void write_pipe_diameter_line(Output& out, const float& Dt);
+
+/// Writes the two bore lines: dt at working temperature, then d20 at 20 deg C (mm).
+void write_bore_lines(Output& out, const float& dt, const float& d20);
+
+/// Writes the line of the diameter ratio BETA.
+void write_diameter_ratio_line(Output& out, const float& BETA);
+
+/// Writes the two Reynolds lines: REDMAX at the maximum flow, then REDAV at the average flow.
+void write_reynolds_lines(Output& out, const float& REDMAX, const float& REDAV);
+
+}  // namespace orifice

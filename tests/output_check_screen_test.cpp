@@ -1,0 +1,221 @@
+// The check screen: the check box, the range-check messages in their place,
+// and the result lines that the sheet writes again.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "output/check_screen.h"
+#include "output/output_texts.h"
+#include "support/cp932_text.h"
+#include "support/memory_console.h"
+
+namespace orifice {
+namespace {
+
+namespace t = output_texts;
+using test::decode;
+using test::encode;
+using test::MemoryConsole;
+
+void expect_bytes(const std::string& got, const std::string& readable) {
+    EXPECT_EQ(decode(got), decode(encode(readable)));
+    EXPECT_EQ(got, encode(readable));
+}
+
+TEST(CheckScreenTexts, EveryTextHasItsColumns) {
+    struct Width {
+        const char* name;
+        std::string_view text;
+        std::size_t columns;
+    };
+    const Width widths[] = {
+        {"box stars", t::kCheckStars, 28},
+        {"box blank", t::kCheckBlank, 28},
+        {"box title", t::kCheckTitle, 28},
+        {"bore message", t::kBoreMessage, 40},
+        {"pipe message", t::kPipeMessage, 40},
+        {"corner ratio message", t::kRatioCornerMessage, 36},
+        {"other ratio message", t::kRatioOtherMessage, 35},
+        {"Reynolds message", t::kReynoldsMessage, 46},
+        {"no check message", t::kNoCheckMessage, 44},
+        {"tap parameter message", t::kCheckTapMessage, 40},
+        {"pipe diameter label", t::kPipeDiameterLabel, 18},
+        {"bore label", t::kBoreLabel, 18},
+        {"bore 20 label", t::kBore20Label, 18},
+        {"ratio label", t::kRatioLabel, 10},
+        {"Reynolds max label", t::kReynoldsMaxLabel, 26},
+        {"Reynolds av label", t::kReynoldsAvLabel, 26},
+    };
+    for (const Width& w : widths) EXPECT_EQ(w.text.size(), w.columns) << w.name;
+    // "（平均流量時）" stands under "（最大流量時）", from column 13 of the label.
+    EXPECT_EQ(t::kReynoldsAvLabel.substr(0, 14), std::string(12, ' ') + "\x81\x69");
+    EXPECT_EQ(t::kReynoldsMaxLabel.substr(12, 2), "\x81\x69");
+    // The visible text begins in column 7, that of the corner-tap ratio message in column 8.
+    EXPECT_EQ(t::kRatioCornerMessage.find_first_not_of(' '), 7u);
+    for (std::string_view m : {t::kBoreMessage, t::kPipeMessage, t::kRatioOtherMessage, t::kReynoldsMessage,
+                               t::kNoCheckMessage, t::kCheckTapMessage})
+        EXPECT_EQ(m.find_first_not_of(' '), 6u);
+}
+
+/// One record written by `write` on a fresh screen: its bytes from column 1.
+template <typename F>
+std::string line_of(F write) {
+    MemoryConsole mc;
+    write(mc.console.screen());
+    return mc.screen.bytes;
+}
+
+TEST(ResultLines, ValuesStandInTheirColumns) {
+    struct Line {
+        const char* name;
+        std::string bytes;
+        const char* readable;
+        std::size_t value_column;
+        const char* value;
+    };
+    const float Dt = 102.67f, dt = 63.823f, d20 = 63.628f, BETA = 0.62162f, REDMAX = 1019070, REDAV = 764300;
+    std::string bores = line_of([&](Output& o) { write_bore_lines(o, dt, d20); });
+    std::string reynolds = line_of([&](Output& o) { write_reynolds_lines(o, REDMAX, REDAV); });
+    std::size_t bore_end = bores.find("\r\n"), reynolds_end = reynolds.find("\r\n");
+    const Line lines[] = {
+        {"pipe diameter", line_of([&](Output& o) { write_pipe_diameter_line(o, Dt); }),
+         "      管内径（使用状態）           Dt        102.670     (mm)", 45, " 102.670"},
+        {"bore", bores.substr(0, bore_end), "      絞り径（使用状態）           dt         63.823     (mm)",
+         45, "  63.823"},
+        {"bore at 20", bores.substr(bore_end + 2),
+         "      絞り径（20 DEG-C）           d20        63.628     (mm)", 45, "  63.628"},
+        {"ratio", line_of([&](Output& o) { write_diameter_ratio_line(o, BETA); }),
+         "      絞り直径比                   BETA         .62162", 47, "  .62162"},
+        {"Reynolds max", reynolds.substr(0, reynolds_end),
+         "      レイノルズ数（最大流量時）   RED   1019070.0", 39, "   1019070.0"},
+        {"Reynolds av", reynolds.substr(reynolds_end + 2),
+         "                  （平均流量時）   RED    764300.0", 39, "    764300.0"},
+    };
+    for (const Line& l : lines) {
+        EXPECT_EQ(l.bytes, encode(l.readable)) << l.name << ": " << decode(l.bytes);
+        EXPECT_EQ(l.bytes.substr(l.value_column - 1, std::strlen(l.value)), l.value) << l.name;
+    }
+    // The two-line writers write two records each.
+    EXPECT_EQ(bores.find("\r\n", bore_end + 2), std::string::npos);
+    EXPECT_EQ(reynolds.find("\r\n", reynolds_end + 2), std::string::npos);
+}
+
+TEST(ResultLines, SymbolsInColumn36) {
+    struct Symbol {
+        std::string bytes;
+        const char* symbol;
+    };
+    const Symbol symbols[] = {
+        {line_of([](Output& o) { write_pipe_diameter_line(o, 1.0f); }), "Dt"},
+        {line_of([](Output& o) { write_bore_lines(o, 1.0f, 1.0f); }), "dt"},
+        {line_of([](Output& o) { write_diameter_ratio_line(o, 0.5f); }), "BETA"},
+        {line_of([](Output& o) { write_reynolds_lines(o, 10.0f, 10.0f); }), "RED"},
+    };
+    for (const Symbol& s : symbols) EXPECT_EQ(s.bytes.substr(35, std::strlen(s.symbol)), s.symbol);
+    std::string bores = line_of([](Output& o) { write_bore_lines(o, 1.0f, 1.0f); });
+    EXPECT_EQ(bores.substr(bores.find("\r\n") + 2 + 35, 3), "d20");
+}
+
+TEST(ResultLines, TooWidePipeDiameterIsAsterisks) {
+    std::string line = line_of([](Output& o) { write_pipe_diameter_line(o, 12345.6f); });
+    EXPECT_EQ(line, encode("      管内径（使用状態）           Dt       ********     (mm)"));
+}
+
+constexpr const char* kWorkedScreen = R"screen(<ESC>[2J<CRLF>
+<CRLF>
+      ****************************<CRLF>
+      *                          *<CRLF>
+      *    適用範囲のチェック    *<CRLF>
+      *                          *<CRLF>
+      ****************************<CRLF>
+<CRLF>
+      管内径（使用状態）           Dt        102.670     (mm)<CRLF>
+      絞り径（使用状態）           dt         63.823     (mm)<CRLF>
+      絞り径（20 DEG-C）           d20        63.628     (mm)<CRLF>
+      絞り直径比                   BETA         .62162<CRLF>
+      レイノルズ数（最大流量時）   RED   1019070.0<CRLF>
+                  （平均流量時）   RED    764300.0<CRLF>)screen";
+
+SizingCase worked_case() {
+    SizingCase c;
+    c.ITAP = 3;
+    c.Dt = 102.67f;
+    c.dt = 63.823f;
+    c.d20 = 63.628f;
+    c.BETA = 0.62162f;
+    c.REDMAX = 1019070;
+    c.REDAV = 764300;
+    return c;
+}
+
+TEST(CheckScreen, WorkedCaseWithinEveryLimit) {
+    MemoryConsole mc;
+    show_check_screen(mc.console, worked_case());
+    expect_bytes(mc.screen.bytes, kWorkedScreen);
+    // The closing empty line leaves its line open for the pause.
+    EXPECT_TRUE(mc.console.screen().line_open());
+}
+
+/// The bytes between the text of the box's last record and the pipe-diameter line.
+std::string between_box_and_results(const std::string& screen) {
+    std::string stars = std::string(6, ' ') + std::string(t::kCheckStars);
+    std::size_t from = screen.rfind(stars) + stars.size();
+    std::size_t to = screen.find(t::kPipeDiameterLabel) - 6;
+    return screen.substr(from, to - from);
+}
+
+TEST(CheckScreen, MessagesEachAfterAnEmptyLine) {
+    struct Case {
+        const char* name;
+        std::int32_t ITAP;
+        float Dt, dt, BETA, REDMAX, REDAV;
+        const char* between;  // readable
+    };
+    const Case cases[] = {
+        {"no finding", 3, 102.67f, 63.823f, 0.62162f, 1019070, 764300, "<CRLF><CRLF>"},
+        {"corner taps, all four", 1, 40, 12.4f, 0.85f, 3000, 3000,
+         "<CRLF>"
+         "<CRLF>      絞り径(dt)が適用範囲を満足しません<CRLF>"
+         "<CRLF>      管内径(Dt)が適用範囲を満足しません<CRLF>"
+         "<CRLF>       BETA が適用範囲を満足しません<CRLF>"
+         "<CRLF>      Red(ﾚｲﾉﾙｽﾞ･ｽｳ)が適用範囲を外れています。<CRLF>"
+         "<CRLF>"},
+        {"flange taps, ratio", 3, 102.67f, 82.136f, 0.8f, 1019070, 764300,
+         "<CRLF><CRLF>      BETA が適用範囲を満足しません<CRLF><CRLF>"},
+        {"D and D/2 taps, average Reynolds number", 2, 102.67f, 63.823f, 0.62162f, 1019070, 1000,
+         "<CRLF><CRLF>      Red(ﾚｲﾉﾙｽﾞ･ｽｳ)が適用範囲を外れています。<CRLF><CRLF>"},
+        {"maximum-flow Reynolds number is not checked", 3, 102.67f, 63.823f, 0.62162f, 10, 764300,
+         "<CRLF><CRLF>"},
+        {"tap arrangement 4", 4, 102.67f, 63.823f, 0.62162f, 1019070, 764300,
+         "<CRLF>"
+         "<CRLF>      適用範囲のチェックができませんでした。<CRLF>"
+         "      ITAPﾊﾟﾗﾒ-ﾀをチェックしてください。<CRLF>"
+         "<CRLF>"},
+    };
+    for (const Case& k : cases) {
+        SizingCase c = worked_case();
+        c.ITAP = k.ITAP;
+        c.Dt = k.Dt;
+        c.dt = k.dt;
+        c.BETA = k.BETA;
+        c.REDMAX = k.REDMAX;
+        c.REDAV = k.REDAV;
+        MemoryConsole mc;
+        show_check_screen(mc.console, c);
+        std::string got = between_box_and_results(mc.screen.bytes);
+        EXPECT_EQ(decode(got), decode(encode(k.between))) << k.name;
+        EXPECT_EQ(got, encode(k.between)) << k.name;
+    }
+}
+
+TEST(CheckScreen, ClearsAfterEarlierOutput) {
+    MemoryConsole mc;
+    mc.console.screen().record(' ', "x");
+    show_check_screen(mc.console, worked_case());
+    EXPECT_TRUE(mc.screen.bytes.starts_with("x\r\n\x1b[2J\r\n\r\n      *"));
+}
+
+}  // namespace
+}  // namespace orifice

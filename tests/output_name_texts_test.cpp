@@ -1,0 +1,233 @@
+// The material list box and the three name lines of the sheet: the widths of
+// their fixed texts and the exact records they write.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "output/name_texts.h"
+#include "output/output_texts.h"
+#include "support/cp932_text.h"
+#include "support/memory_console.h"
+
+namespace orifice {
+namespace {
+
+namespace t = output_texts;
+using test::decode;
+using test::encode;
+using test::MemoryConsole;
+
+struct Width {
+    const char* name;
+    std::string_view text;
+    std::size_t columns;
+};
+
+TEST(NameTextWidths, EveryTextHasItsColumns) {
+    const Width widths[] = {
+        {"list stars", t::kListStars, 44},
+        {"list blank", t::kListBlank, 44},
+        {"list title", t::kListTitle, 44},
+        {"list heading", t::kListHeading, 44},
+        {"list date", t::kListDate, 44},
+        {"pipe label", t::kPipeMaterialLabel, 16},
+        {"plate label", t::kPlateMaterialLabel, 16},
+        {"tap label", t::kTapLabel, 18},
+        {"corner taps", t::kTapNames[0], 14},
+        {"D and D/2 taps", t::kTapNames[1], 16},
+        {"flange taps", t::kTapNames[2], 14},
+        {"other taps", t::kTapNameOther, 12},
+    };
+    for (const Width& w : widths) EXPECT_EQ(w.text.size(), w.columns) << w.name;
+
+    const std::size_t sheet_names[9] = {25, 28, 25, 41, 32, 26, 33, 12, 17};
+    for (std::size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(t::kMaterials[i].list_line.size(), 44u) << "list line " << i + 1;
+        EXPECT_EQ(t::kMaterials[i].sheet_name.size(), sheet_names[i]) << "sheet name " << i + 1;
+    }
+}
+
+TEST(NameTextWidths, ListLinesFollowOnePattern) {
+    for (std::size_t i = 0; i < 9; ++i) {
+        std::string_view line = t::kMaterials[i].list_line;
+        // An asterisk, two blanks, the number, two half-width dots (0xA5), the asterisk in column 44.
+        EXPECT_EQ(line.substr(0, 6), std::string("*  ") + static_cast<char>('1' + i) + "\xA5\xA5") << i + 1;
+        EXPECT_EQ(line.back(), '*') << i + 1;
+    }
+    // Full-width dots (0x8145) in the title, the date from column 33 of the box.
+    EXPECT_EQ(t::kListTitle.substr(7, 2), "\x81\x45");
+    EXPECT_EQ(t::kListDate.substr(32, 9), "May.26,92");
+}
+
+TEST(NameTextWidths, TapTextsUseTheFullWidthCharacters) {
+    // The dashes are the full-width hyphen-minus 0x817C, not the long vowel mark 0x815B.
+    EXPECT_EQ(t::kTapNames[0].substr(2, 2), "\x81\x7C");
+    EXPECT_EQ(t::kTapNames[0].substr(6, 2), "\x81\x7C");
+    // The dot of "Ｄ・Ｄ" is full-width 0x8145; the blank of "縮　流" is the full-width blank 0x8140.
+    EXPECT_EQ(t::kTapNames[1].substr(2, 2), "\x81\x45");
+    EXPECT_EQ(t::kTapNameOther.substr(2, 2), "\x81\x40");
+}
+
+TEST(MaterialList, WritesSeventeenRecordsToTheScreen) {
+    MemoryConsole mc;
+    MATLST(mc.console, kScreen);
+    // The first record finds no line open; the empty record 17 only closes record 16.
+    const char* expected =
+        " ********************************************<CRLF>\n"
+        " *                                          *<CRLF>\n"
+        " *  配管・オリフィス・ノズル・ベンチュリ管  *<CRLF>\n"
+        " *  ----------  一  覧  表  --------------  *<CRLF>\n"
+        " *                                          *<CRLF>\n"
+        " *  1･･SS41P (SS41,SGP,STPG etc.)           *<CRLF>\n"
+        " *  2･･SCPH2 (SCPH2,SCPH21,MCB etc.)        *<CRLF>\n"
+        " *  3･･FC20  (FC20,FCBM,SC49,etc.)          *<CRLF>\n"
+        " *  4･･SUS410(SUS410,SUS430,630,440A etc.)  *<CRLF>\n"
+        " *  5･･SUS310(SUS310S,NAR-A,NAR-B etc.)     *<CRLF>\n"
+        " *  6･･SUS304(SUS304,SUS309 etc.)           *<CRLF>\n"
+        " *  7･･SUS316(SUS316,317,SUS347 etc.)       *<CRLF>\n"
+        " *  8･･HC    (H-C etc.)                     *<CRLF>\n"
+        " *  9･･TITAN (Titan etc.)                   *<CRLF>\n"
+        " *                               May.26,92  *<CRLF>\n"
+        " ********************************************<CRLF>\n";
+    EXPECT_EQ(decode(mc.screen.bytes), decode(encode(expected)));
+    EXPECT_EQ(mc.screen.bytes, encode(expected));
+    EXPECT_TRUE(mc.console.screen().line_open());
+}
+
+TEST(MaterialList, EveryBoxRecordIsFortyFiveColumns) {
+    MemoryConsole mc;
+    MATLST(mc.console, kScreen);
+    std::string_view rest = mc.screen.bytes;
+    int records = 0;
+    for (std::size_t end; (end = rest.find("\r\n")) != std::string_view::npos; rest.remove_prefix(end + 2)) {
+        EXPECT_EQ(end, 45u) << "record " << records + 1;
+        ++records;
+    }
+    EXPECT_EQ(records, 16);
+    EXPECT_TRUE(rest.empty());
+}
+
+TEST(MaterialList, SameRecordsEveryTime) {
+    MemoryConsole once, twice;
+    MATLST(once.console, kScreen);
+    MATLST(twice.console, kScreen);
+    MATLST(twice.console, kScreen);
+    // The second box begins with the line end that closes the first one's empty record.
+    EXPECT_EQ(twice.screen.bytes, once.screen.bytes + "\r\n" + once.screen.bytes);
+}
+
+TEST(MaterialList, GoesToTheOutputItIsGiven) {
+    MemoryConsole mc;
+    MATLST(mc.console, kPrinter);
+    EXPECT_TRUE(mc.screen.bytes.empty());
+    mc.console.finish(nullptr);
+    ASSERT_EQ(mc.spooler.jobs.size(), 1u);
+    EXPECT_EQ(mc.spooler.jobs[0].substr(0, 45), " " + std::string(t::kListStars));
+}
+
+/// The one record a name line writes on a fresh screen, or nothing.
+template <typename F>
+std::string name_line(F writer, std::int32_t selector) {
+    MemoryConsole mc;
+    writer(mc.console, kScreen, selector);
+    return mc.screen.bytes;
+}
+
+struct NameCase {
+    std::int32_t selector;
+    const char* line;  // readable; empty when nothing is written
+};
+
+TEST(PipeMaterialLine, NamesEachGroupFromColumn36) {
+    const NameCase cases[] = {
+        {1, "      配 管 の 材 質：             SS41P(SS41 SGP STPG etc.)"},
+        {2, "      配 管 の 材 質：             SCPH2(SCPH2 SCPH21 MCB etc.)"},
+        {3, "      配 管 の 材 質：             FC20(FC20 FCBM SC49 etc.)"},
+        {4, "      配 管 の 材 質：             SUS410(SUS410 SUS430 SUS630 SUS440A etc.)"},
+        {5, "      配 管 の 材 質：             SUS310(SUS310S NAR-A NAR-B etc.)"},
+        {6, "      配 管 の 材 質：             SUS304(SUS304 SUS309 etc.)"},
+        {7, "      配 管 の 材 質：             SUS316(SUS316 SUS317 SUS347 etc.)"},
+        {8, "      配 管 の 材 質：             HC(H-C etc.)"},
+        {9, "      配 管 の 材 質：             TITAN(Titan etc.)"},
+        {0, ""},
+        {10, ""},
+        {-1, ""},
+        {INT32_MIN, ""},
+    };
+    for (const NameCase& c : cases) {
+        std::string got = name_line(PIPMAT, c.selector);
+        EXPECT_EQ(got, encode(c.line)) << c.selector << ": " << decode(got);
+        if (!got.empty()) {
+            EXPECT_EQ(got.substr(35), t::kMaterials[static_cast<std::size_t>(c.selector - 1)].sheet_name);
+        }
+    }
+}
+
+TEST(PlateMaterialLine, NamesEachGroupFromColumn36) {
+    const NameCase cases[] = {
+        {1, "      オリフィス材質：             SS41P(SS41 SGP STPG etc.)"},
+        {4, "      オリフィス材質：             SUS410(SUS410 SUS430 SUS630 SUS440A etc.)"},
+        {8, "      オリフィス材質：             HC(H-C etc.)"},
+        {9, "      オリフィス材質：             TITAN(Titan etc.)"},
+        {0, ""},
+        {10, ""},
+        {INT32_MAX, ""},
+    };
+    for (const NameCase& c : cases) {
+        std::string got = name_line(ORFMAT, c.selector);
+        EXPECT_EQ(got, encode(c.line)) << c.selector << ": " << decode(got);
+    }
+    for (std::int32_t m = 1; m <= 9; ++m) {
+        std::string got = name_line(ORFMAT, m);
+        ASSERT_EQ(got.size(), 35 + t::kMaterials[static_cast<std::size_t>(m - 1)].sheet_name.size()) << m;
+        EXPECT_EQ(got.substr(35), t::kMaterials[static_cast<std::size_t>(m - 1)].sheet_name) << m;
+    }
+}
+
+TEST(TapLine, NamesEachArrangementFromColumn36) {
+    const NameCase cases[] = {
+        {1, "      オリフィスタップ：           コ－ナ－タップ"},
+        {2, "      オリフィスタップ：           Ｄ・Ｄ／２タップ"},
+        {3, "      オリフィスタップ：           フランジタップ"},
+        {0, "      オリフィスタップ：           縮　流タップ"},
+        {4, "      オリフィスタップ：           縮　流タップ"},
+        {-2, "      オリフィスタップ：           縮　流タップ"},
+        {INT32_MAX, "      オリフィスタップ：           縮　流タップ"},
+    };
+    for (const NameCase& c : cases) {
+        std::string got = name_line(TAPLIN, c.selector);
+        EXPECT_EQ(got, encode(c.line)) << c.selector << ": " << decode(got);
+        EXPECT_EQ(got.substr(0, 35), std::string(6, ' ') + std::string(t::kTapLabel) + std::string(11, ' '));
+    }
+}
+
+TEST(NameLines, StandOneBelowTheOther) {
+    MemoryConsole mc;
+    PIPMAT(mc.console, kScreen, 1);
+    TAPLIN(mc.console, kScreen, 3);
+    ORFMAT(mc.console, kScreen, 4);
+    EXPECT_EQ(mc.screen.bytes,
+              encode("      配 管 の 材 質：             SS41P(SS41 SGP STPG etc.)<CRLF>"
+                     "      オリフィスタップ：           フランジタップ<CRLF>"
+                     "      オリフィス材質：             SUS410(SUS410 SUS430 SUS630 SUS440A etc.)"));
+}
+
+TEST(NameLines, WithThePrinterNothingReachesTheScreen) {
+    MemoryConsole mc;
+    PIPMAT(mc.console, kPrinter, 4);
+    TAPLIN(mc.console, kPrinter, 2);
+    ORFMAT(mc.console, kPrinter, 8);
+    EXPECT_TRUE(mc.screen.bytes.empty());
+    mc.console.finish(nullptr);
+    ASSERT_EQ(mc.spooler.jobs.size(), 1u);
+    EXPECT_EQ(mc.spooler.jobs[0],
+              encode("      配 管 の 材 質：             SUS410(SUS410 SUS430 SUS630 SUS440A etc.)<CRLF>"
+                     "      オリフィスタップ：           Ｄ・Ｄ／２タップ<CRLF>"
+                     "      オリフィス材質：             HC(H-C etc.)<CRLF>"));
+}
+
+}  // namespace
+}  // namespace orifice
