@@ -1,0 +1,137 @@
+#include "console/console.h"
+
+#include "console/answer_field.h"
+#include "console/cp932.h"
+#include "console/run_time_error.h"
+
+namespace orifice {
+
+namespace {
+
+constexpr std::string_view kPauseText = "Pause - Please enter a blank line (to continue) or a DOS command.";
+constexpr std::string_view kEndText = "Stop - Program terminated.";
+
+std::string_view strip_trailing_blanks(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::string run_time_report(const RunTimeError& e) {
+    std::string r("\r\nrun-time error ");
+    r.append(e.code).append(": ").append(e.unit).append("\r\n- ").append(e.message).append("\r\n");
+    return r;
+}
+
+Console::Console(const ConsoleStreams& s)
+    : s_(s),
+      keyboard_(s.keyboard),
+      screen_(s.screen),
+      printer_sink_(s.spooler, s.screen, s.error),
+      printer_(printer_sink_) {}
+
+Output& Console::output(std::int32_t unit) {
+    if (unit != kPrinter) return screen_;
+    connect_printer();
+    return printer_;
+}
+
+void Console::connect_printer() { printer_connected_ = true; }
+
+void Console::CLRSCR() {
+    // xterm-like terminals leave the cursor where it is on the erase sequence.
+    screen_.text_line(s_.screen_terminal ? "\x1b[2J\x1b[H" : "\x1b[2J");
+}
+
+std::string_view Console::read_answer_line(std::string_view prompt) {
+    screen_.prompt(prompt);
+    if (!keyboard_.line_ready()) flush();
+    std::optional<std::string_view> line = keyboard_.next_line();
+    if (!line) throw RunTimeError{"F6501", "READ(CON)", "end of file encountered"};
+    if (s_.terminal) screen_.clear_flags();
+    if (s_.codec == nullptr) return *line;
+    converted_ = s_.codec->to_cp932(*line);
+    return converted_;
+}
+
+std::int32_t Console::ASKINT(std::string_view prompt) {
+    IntField f = parse_int_field(read_answer_line(prompt));
+    if (f.error != FieldError::none) throw RunTimeError{"F6101", "READ(CON)", "invalid INTEGER"};
+    return f.value;
+}
+
+float Console::ASKREA(std::string_view prompt) {
+    RealField f = parse_real_field(read_answer_line(prompt));
+    if (f.error == FieldError::real_overflow) throw RunTimeError{"F6104", "READ(CON)", "REAL math overflow"};
+    if (f.error != FieldError::none) throw RunTimeError{"F6103", "READ(CON)", "invalid REAL"};
+    return f.value;
+}
+
+std::array<char, 20> Console::ASKTXT(std::string_view prompt) {
+    return take_text_field(read_answer_line(prompt));
+}
+
+void Console::WAITKY(std::optional<std::string_view> message) {
+    screen_.close_line_if_open();
+    screen_.raw(message ? *message : kPauseText);
+    screen_.raw(kLineEnd);
+    if (!keyboard_.line_ready()) flush();
+    std::optional<std::string_view> line = keyboard_.next_line();
+    if (!line) return;  // the end of the input ends the pause
+    std::string_view command = strip_trailing_blanks(*line);
+    std::size_t chars = s_.codec != nullptr ? s_.codec->characters(command) : cp932_characters(command);
+    if (chars < 2) return;
+    flush();
+    s_.commands.run(std::string(command));
+}
+
+void Console::ENDRUN() {
+    screen_.close_line_if_open();
+    screen_.raw(kEndText);
+    screen_.raw(kLineEnd);
+    throw RunEnded{};
+}
+
+void Console::flush() {
+    s_.screen.flush();
+    s_.error.flush();
+}
+
+int Console::finish(const RunTimeError* error) {
+    if (error != nullptr) {
+        s_.screen.flush();
+        s_.error.write(run_time_report(*error));
+        s_.error.flush();
+    }
+    // The printer output first, then the screen. A closing line end alone
+    // would be an empty print job: it goes out only with bytes not yet sent.
+    if (printer_connected_ && printer_sink_.has_pending()) {
+        printer_.close_line_if_open();
+        try {
+            printer_sink_.flush();
+        } catch (const RunTimeError& e) {
+            s_.error.write(run_time_report(e));
+        }
+    }
+    screen_.close_line_if_open();
+    flush();
+    return error != nullptr ? 1 : 0;
+}
+
+int Console::finish_after_output_failure(const OutputFailure& f) {
+    if (printer_connected_ && printer_sink_.has_pending()) {
+        printer_.close_line_if_open();
+        try {
+            printer_sink_.flush();
+        } catch (const RunTimeError&) {
+        }
+    }
+    std::string line("orifice: ");
+    line.append(f.reason).append("\r\n");
+    s_.error.write(line);
+    s_.error.flush();
+    return 1;
+}
+
+}  // namespace orifice

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/io.h"
+#include "console/line_reader.h"
+#include "console/output.h"
+#include "console/printer.h"
+#include "console/run_time_error.h"
+
+namespace orifice {
+
+/// Output numbers of the records: the screen and the printer output.
+inline constexpr std::int32_t kScreen = 0;
+inline constexpr std::int32_t kPrinter = 6;
+
+/// Converts between the program's code page 932 and a terminal's encoding.
+class TerminalCodec {
+public:
+    virtual ~TerminalCodec() = default;
+    /// A typed line in the terminal's encoding, as code page 932.
+    virtual std::string to_cp932(std::string_view typed) = 0;
+    /// The number of characters of a typed line.
+    virtual std::size_t characters(std::string_view typed) = 0;
+};
+
+/// What the console is wired to.
+struct ConsoleStreams {
+    ByteSource& keyboard;
+    ByteSink& screen;
+    ByteSink& error;
+    Spooler& spooler;
+    CommandRunner& commands;
+    /// Keyboard and screen are both the terminal: an answer's Enter key has
+    /// already started a new line on the screen.
+    bool terminal = false;
+    /// The screen is a terminal: clearing it also homes the cursor.
+    bool screen_terminal = false;
+    /// Set when the terminal speaks another encoding than code page 932.
+    TerminalCodec* codec = nullptr;
+};
+
+/// Screen, printer output, error output and keyboard together.
+class Console {
+public:
+    explicit Console(const ConsoleStreams& s);
+
+    Output& screen() { return screen_; }
+    /// The output with this number: kScreen or kPrinter (connected first).
+    Output& output(std::int32_t unit);
+
+    /// Clears the screen.
+    void CLRSCR();
+    /// Writes the prompt and reads an integer from the first 2 columns.
+    std::int32_t ASKINT(std::string_view prompt);
+    /// Writes the prompt and reads a real from the first 10 columns.
+    float ASKREA(std::string_view prompt);
+    /// Writes the prompt and reads a text of 20 bytes.
+    std::array<char, 20> ASKTXT(std::string_view prompt);
+    /// Shows the message (or the standard pause text) and waits for a line;
+    /// a line of two or more characters is run as a command.
+    void WAITKY(std::optional<std::string_view> message = std::nullopt);
+    /// Writes the end text and ends the run with exit status 0.
+    [[noreturn]] void ENDRUN();
+
+    /// Connects the printer output to the printer device.
+    void connect_printer();
+
+    /// The end of the run: the report of a run-time error (if any), the last
+    /// line ends, every byte handed on. Returns the exit status.
+    int finish(const RunTimeError* error);
+    /// Standard output failed: one line on the error output. Returns 1.
+    int finish_after_output_failure(const OutputFailure& f);
+
+    /// Hands every buffered byte of the screen and the error output on.
+    void flush();
+
+private:
+    std::string_view read_answer_line(std::string_view prompt);
+
+    ConsoleStreams s_;
+    LineReader keyboard_;
+    Output screen_;
+    PrinterSink printer_sink_;
+    Output printer_;
+    bool printer_connected_ = false;
+    std::string converted_;  // a typed line converted to code page 932
+};
+
+}  // namespace orifice

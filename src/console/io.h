@@ -1,0 +1,56 @@
+#pragma once
+
+// The byte streams the console works on. The program wires them to the real
+// file descriptors, the print spooler and the shell; tests and the fuzz
+// target wire them to memory.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orifice {
+
+/// A byte output (the screen, the error output, a printer job's buffer).
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    /// Writes bytes; may buffer them until `flush`.
+    virtual void write(std::string_view bytes) = 0;
+    /// Hands buffered bytes on.
+    virtual void flush() {}
+    /// Called after a new-page record has been written: the end of a sheet.
+    virtual void page_end() {}
+};
+
+/// A byte input (the keyboard).
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    /// Reads up to n bytes into buf; 0 means the end of the input.
+    virtual std::size_t read(char* buf, std::size_t n) = 0;
+};
+
+/// How a print job ended.
+struct JobResult {
+    enum class Status { printed, failed, no_space, read_only };
+    Status status = Status::printed;
+    std::string reason;  ///< why the job was not printed, one line, empty when printed
+};
+
+/// The system print spooler: one call is one print job.
+class Spooler {
+public:
+    virtual ~Spooler() = default;
+    /// Hands a whole job to the spooler and waits until it has taken it.
+    virtual JobResult submit(std::string_view job) = 0;
+};
+
+/// Runs a command line typed at a pause.
+class CommandRunner {
+public:
+    virtual ~CommandRunner() = default;
+    /// Runs the line through the system's command interpreter and waits for it.
+    virtual void run(const std::string& line) = 0;
+};
+
+}  // namespace orifice

@@ -1,0 +1,31 @@
+#include "console/printer.h"
+
+#include "console/run_time_error.h"
+#include "console/sjis.h"
+
+namespace orifice {
+
+void PrinterSink::send() {
+    JobResult r = spooler_->submit(pending_);
+    pending_.clear();
+    switch (r.status) {
+        case JobResult::Status::printed:
+            return;
+        case JobResult::Status::no_space:
+            throw RunTimeError{"F6422", "WRITE(PRN)", "no space left on device"};
+        case JobResult::Status::read_only:
+            throw RunTimeError{"F6421", "WRITE(PRN)", "file read-only or locked against writing"};
+        case JobResult::Status::failed:
+            break;
+    }
+    std::string line("orifice: "_sj);
+    line.append("計算書は印刷されませんでした"_sj);
+    line.append(" (the sheet was not printed): ");
+    line.append(r.reason);
+    line.append("\r\n");
+    screen_->flush();
+    error_->write(line);
+    error_->flush();
+}
+
+}  // namespace orifice

@@ -1,0 +1,62 @@
+#include "dialogue/change_menu.h"
+
+#include "dialogue/data_entry.h"
+#include "dialogue/texts.h"
+#include "output/name_texts.h"
+
+namespace orifice {
+
+namespace {
+
+void write_change_box(Output& screen) {
+    screen.record('0', texts::kChangeStars);
+    screen.record(' ', texts::kChangeBlank);
+    screen.record(' ', texts::kChangeFlows);
+    screen.record(' ', texts::kChangeDp);
+    screen.record(' ', texts::kChangeD20);
+    screen.record(' ', texts::kChangeMatp);
+    screen.record(' ', texts::kChangeMato);
+    screen.record(' ', texts::kChangeBlank);
+    screen.record(' ', texts::kChangeStars);
+    screen.empty_line();
+}
+
+// Here a refused answer repeats the prompt alone, with no empty line.
+float ask_again(Console& con, std::string_view prompt) {
+    con.screen().empty_line();
+    return ask_positive(con, prompt, false);
+}
+
+std::int32_t ask_material(Console& con, std::string_view prompt) {
+    con.CLRSCR();
+    MATLST(con, kScreen);
+    return ask_in_range(con, prompt, 1, 9);
+}
+
+}  // namespace
+
+void CHGITM(Console& con, std::int32_t& MATP, std::int32_t& MATO, float& WMAX, float& WAV, float& DP, float& D20) {
+    con.CLRSCR();
+    write_change_box(con.screen());
+    std::int32_t ICHG = ask_in_range(con, texts::kChangePrompt, 1, 5);
+    switch (ICHG) {
+        case 1:
+            WMAX = ask_again(con, texts::kChangeWmaxPrompt);
+            WAV = ask_again(con, texts::kChangeWavPrompt);
+            break;
+        case 2:
+            DP = ask_again(con, texts::kChangeDpPrompt);
+            break;
+        case 3:
+            D20 = ask_again(con, texts::kChangeD20Prompt);
+            break;
+        case 4:
+            MATP = ask_material(con, texts::kChangeMatpPrompt);
+            break;
+        default:
+            MATO = ask_material(con, texts::kChangeMatoPrompt);
+            break;
+    }
+}
+
+}  // namespace orifice

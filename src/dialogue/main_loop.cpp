@@ -1,0 +1,128 @@
+#include "dialogue/main_loop.h"
+
+#include "console/run_time_error.h"
+#include "dialogue/change_menu.h"
+#include "dialogue/data_entry.h"
+#include "dialogue/texts.h"
+#include "output/calc_sheet.h"
+#include "output/check_screen.h"
+#include "sizing/math_fault.h"
+#include "sizing/sizorf.h"
+
+namespace orifice {
+
+namespace {
+
+enum class Step { new_case, sizing, sheet, recalculation };
+
+void write_banner(Output& screen) {
+    screen.record('0', texts::kBannerStars);
+    screen.record(' ', texts::kBannerBlank);
+    screen.record(' ', texts::kBannerTitle);
+    screen.record(' ', texts::kBannerSubtitle);
+    screen.record(' ', texts::kBannerStars);
+}
+
+void write_next_menu(Output& screen) {
+    screen.record('0', texts::kNextStars);
+    screen.record(' ', texts::kNextTitle);
+    screen.record(' ', texts::kNextBlank);
+    screen.record(' ', texts::kNextContinue);
+    screen.record(' ', texts::kNextNewCase);
+    screen.record(' ', texts::kNextRecalc);
+    screen.record(' ', texts::kNextStars);
+    screen.empty_line();
+}
+
+void write_final_menu(Output& screen) {
+    screen.record('0', texts::kFinalStars);
+    screen.record(' ', texts::kFinalBlank);
+    screen.record(' ', texts::kFinalRecalc);
+    screen.record(' ', texts::kFinalNewCase);
+    screen.record(' ', texts::kFinalEnd);
+    screen.record(' ', texts::kFinalBlank);
+    screen.record(' ', texts::kFinalStars);
+    screen.empty_line();
+}
+
+void ask_printer(Console& con, SizingCase& c) {
+    for (;;) {
+        con.screen().text_line(texts::kPrinterQuestion);
+        c.IPRINT = con.ASKINT(texts::kPrinterPrompt);
+        if (c.IPRINT == 1 || c.IPRINT == 2) return;
+        con.screen().empty_line();
+    }
+}
+
+}  // namespace
+
+void main_loop(Console& con, SizingCase& c) {
+    Step step = Step::new_case;
+    for (;;) {
+        switch (step) {
+            case Step::new_case:
+                con.CLRSCR();
+                write_banner(con.screen());
+                con.screen().empty_line();
+                ask_printer(con, c);
+                enter_case(con, c);
+                step = Step::sizing;
+                break;
+
+            case Step::sizing:
+                SIZORF(c);
+                show_check_screen(con, c);
+                con.WAITKY();
+                con.CLRSCR();
+                write_next_menu(con.screen());
+                c.INEXT = ask_in_range(con, texts::kMenuPrompt, 1, 3);
+                step = c.INEXT == 1 ? Step::sheet : c.INEXT == 2 ? Step::new_case : Step::recalculation;
+                break;
+
+            case Step::sheet:
+                if (c.IPRINT == 1) {
+                    c.IOUT = kPrinter;
+                    con.connect_printer();
+                    con.screen().empty_line();
+                    con.screen().prompt(texts::kPaperPrompt);
+                    con.WAITKY(texts::kReadyPause);
+                } else {
+                    c.IOUT = kScreen;
+                }
+                con.CLRSCR();
+                write_sheet(con, c);
+                if (c.IPRINT == 2) con.WAITKY(texts::kSheetPause);
+                con.CLRSCR();
+                write_final_menu(con.screen());
+                c.IEND = ask_in_range(con, texts::kMenuPrompt, 1, 3);
+                if (c.IEND == 3) con.ENDRUN();
+                step = c.IEND == 1 ? Step::recalculation : Step::new_case;
+                break;
+
+            case Step::recalculation:
+                CHGITM(con, c.MATP, c.MATO, c.WMAX, c.WAV, c.DP, c.D20);
+                step = Step::sizing;
+                break;
+        }
+    }
+}
+
+int run_program(Console& con) {
+    SizingCase c;
+    try {
+        try {
+            main_loop(con, c);
+        } catch (const RunEnded&) {
+            return con.finish(nullptr);
+        } catch (const RunTimeError& e) {
+            return con.finish(&e);
+        } catch (const MathFault& f) {
+            RunTimeError e{f.code, "MATH", f.message};
+            return con.finish(&e);
+        }
+    } catch (const OutputFailure& f) {
+        return con.finish_after_output_failure(f);
+    }
+}
+
+}  // namespace orifice

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "console/console.h"
+#include "dialogue/sizing_case.h"
+
+namespace orifice {
+
+/// The whole dialogue: banner, printer question, data entry, sizing, check
+/// screen, menus, sheets. Leaves only by ENDRUN or a run-time error.
+[[noreturn]] void main_loop(Console& con, SizingCase& c);
+
+/// Runs the program on a console and returns its exit status: 0 after the
+/// final menu's end, 1 after a run-time error or a failed standard output.
+int run_program(Console& con);
+
+}  // namespace orifice

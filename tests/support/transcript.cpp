@@ -1,0 +1,187 @@
+#include "support/transcript.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "support/cp932_text.h"
+
+namespace fs = std::filesystem;
+
+namespace orifice::test {
+
+namespace {
+
+std::string read_file(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path& p, std::string_view bytes) {
+    std::ofstream f(p, std::ios::binary);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void write_script(const fs::path& p, const std::string& body) {
+    write_file(p, "#!/bin/sh\n" + body);
+    fs::permissions(p, fs::perms::owner_all);
+}
+
+std::string stub_lp(LpMode mode) {
+    // Each call is numbered so that the jobs keep their order.
+    std::string numbered =
+        "n=$(ls \"$LP_STUB_DIR/jobs\" | wc -l)\nn=$(printf %04d \"$n\")\n"
+        "printf '%s' \"$*\" > \"$LP_STUB_DIR/args/$n\"\n";
+    switch (mode) {
+        case LpMode::capture:
+            return numbered + "cat > \"$LP_STUB_DIR/jobs/$n\"\n";
+        case LpMode::fail:
+            return "cat > /dev/null\necho 'lp: Error - no default destination available.' >&2\nexit 1\n";
+        case LpMode::dies:
+            return numbered + "head -c 100 > \"$LP_STUB_DIR/jobs/$n\"\nexit 1\n";
+        case LpMode::missing:
+            break;
+    }
+    return {};
+}
+
+std::vector<std::string> read_numbered(const fs::path& dir) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> out;
+    for (const auto& f : files) out.push_back(read_file(f));
+    return out;
+}
+
+}  // namespace
+
+RunOutcome run_orifice(std::string_view input, const RunOptions& options) {
+    fs::path dir = fs::temp_directory_path() / ("orifice-run-XXXXXX");
+    std::string templ = dir.string();
+    if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    dir = templ;
+    fs::create_directories(dir / "bin");
+    fs::create_directories(dir / "jobs");
+    fs::create_directories(dir / "args");
+    if (options.lp != LpMode::missing) write_script(dir / "bin" / "lp", stub_lp(options.lp));
+    write_file(dir / "input", input);
+
+    std::string path_env = "PATH=" + (dir / "bin").string();
+    if (options.lp != LpMode::missing) path_env += ":/usr/bin:/bin";
+    std::string stub_env = "LP_STUB_DIR=" + dir.string();
+    std::vector<std::string> env = {path_env, stub_env, "LANG=C", "HOME=" + dir.string()};
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    std::string out_path = options.stdout_path.empty() ? (dir / "stdout").string() : options.stdout_path;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, (dir / "input").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+    char arg0[] = ORIFICE_BINARY;
+    char* argv[] = {arg0, nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, ORIFICE_BINARY, &fa, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) throw std::runtime_error("cannot start " ORIFICE_BINARY);
+
+    RunOutcome r;
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        pid_t w = waitpid(pid, &status, WNOHANG);
+        if (w == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (options.stdout_path.empty()) r.out = read_file(dir / "stdout");
+    r.err = read_file(dir / "stderr");
+    r.jobs = read_numbered(dir / "jobs");
+    r.lp_args = read_numbered(dir / "args");
+    fs::remove_all(dir);
+    return r;
+}
+
+Transcript load_transcript(const std::string& path) {
+    std::ifstream f(path);
+    if (!f) throw std::runtime_error("cannot read " + path);
+    Transcript t;
+    t.name = fs::path(path).stem().string();
+    enum class Section { none, input, out, err, job } section = Section::none;
+    std::string input, out, err;
+    std::vector<std::string> jobs;
+    std::string line;
+    while (std::getline(f, line)) {
+        if (line.starts_with("##")) continue;
+        if (line.starts_with("=== ")) {
+            std::string head = line.substr(4);
+            if (head == "input") section = Section::input;
+            else if (head == "stdout") section = Section::out;
+            else if (head == "stderr") section = Section::err;
+            else if (head == "job") {
+                section = Section::job;
+                jobs.emplace_back();
+            } else if (head.starts_with("exit ")) {
+                t.status = std::stoi(head.substr(5));
+                section = Section::none;
+            } else if (head.starts_with("lp ")) {
+                std::string m = head.substr(3);
+                t.options.lp = m == "fail" ? LpMode::fail : m == "missing" ? LpMode::missing
+                             : m == "dies" ? LpMode::dies : LpMode::capture;
+                section = Section::none;
+            } else {
+                throw std::runtime_error(path + ": unknown section " + head);
+            }
+            continue;
+        }
+        switch (section) {
+            case Section::input:
+                if (line.ends_with("<NOLF>")) input += line.substr(0, line.size() - 6);
+                else input += line + "\n";
+                break;
+            case Section::out: out += line + "\n"; break;
+            case Section::err: err += line + "\n"; break;
+            case Section::job: jobs.back() += line + "\n"; break;
+            case Section::none:
+                if (!line.empty()) throw std::runtime_error(path + ": text outside a section: " + line);
+                break;
+        }
+    }
+    t.input = encode(input, true);
+    t.out = encode(out);
+    t.err = encode(err);
+    for (const auto& j : jobs) t.jobs.push_back(encode(j));
+    return t;
+}
+
+std::vector<std::string> transcript_files(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(fs::path(ORIFICE_TEST_DATA) / folder))
+        if (e.path().extension() == ".txt") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace orifice::test

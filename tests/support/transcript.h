@@ -1,0 +1,56 @@
+#pragma once
+
+// Whole runs of the real program: a scripted standard input, and the bytes it
+// writes to standard output, standard error and the print spooler (a stub
+// `lp` first on PATH), plus its exit status.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orifice::test {
+
+/// What the stub spooler does with a job.
+enum class LpMode {
+    capture,  ///< takes the job and keeps it
+    fail,     ///< reads the job, says why on its error output and exits 1
+    missing,  ///< there is no lp on PATH
+    dies,     ///< takes the first 100 bytes, then exits 1
+};
+
+struct RunOptions {
+    LpMode lp = LpMode::capture;
+    /// Standard output goes here instead of a capture file (e.g. "/dev/full").
+    std::string stdout_path;
+};
+
+struct RunOutcome {
+    std::string out, err;
+    std::vector<std::string> jobs;     ///< print jobs in order
+    std::vector<std::string> lp_args;  ///< the arguments of each lp call
+    int status = -1;                   ///< exit status, or -1 if it did not exit normally
+};
+
+/// Runs build/orifice on `input` in a fresh temporary directory.
+RunOutcome run_orifice(std::string_view input, const RunOptions& options = {});
+
+/// A transcript file: sections "=== input", "=== stdout", "=== stderr",
+/// "=== job" (one per print job), "=== exit N", "=== lp MODE"; lines starting
+/// with "##" are comments. Input lines end with LF (a last line ending in
+/// <NOLF> has none); in the other sections the file's own line ends are
+/// ignored and every byte is written out (UTF-8 text, tokens <CRLF> etc.).
+struct Transcript {
+    std::string name;
+    std::string input;
+    std::string out, err;
+    std::vector<std::string> jobs;
+    int status = 0;
+    RunOptions options;
+};
+
+Transcript load_transcript(const std::string& path);
+
+/// All transcript files of a folder of the test data, sorted by name.
+std::vector<std::string> transcript_files(const std::string& folder);
+
+}  // namespace orifice::test
