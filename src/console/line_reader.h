@@ -11,7 +11,8 @@ namespace orifice {
 
 /// Splits the keyboard input into lines. A line ends at LF; a CR right before
 /// the LF is dropped; a last line without LF still counts. Lines may be of any
-/// length.
+/// length. At a terminal the end of the input (Ctrl-D) ends one read only:
+/// the next read waits for the keyboard again.
 class LineReader {
 public:
     explicit LineReader(ByteSource& source) : source_(&source) {}
@@ -27,7 +28,6 @@ private:
     std::string buf_;
     std::size_t start_ = 0;     // first byte of the next line in buf_
     std::size_t scanned_ = 0;   // bytes from start_ already known to hold no LF
-    bool at_end_ = false;
 };
 
 }  // namespace orifice

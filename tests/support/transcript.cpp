@@ -69,21 +69,39 @@ std::vector<std::string> read_numbered(const fs::path& dir) {
 
 }  // namespace
 
-RunOutcome run_orifice(std::string_view input, const RunOptions& options) {
-    fs::path dir = fs::temp_directory_path() / ("orifice-run-XXXXXX");
-    std::string templ = dir.string();
+RunDirectory::RunDirectory(LpMode mode) : lp(mode) {
+    std::string templ = (fs::temp_directory_path() / "orifice-run-XXXXXX").string();
     if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    dir = templ;
+    path = templ;
+    fs::path dir = path;
     fs::create_directories(dir / "bin");
     fs::create_directories(dir / "jobs");
     fs::create_directories(dir / "args");
-    if (options.lp != LpMode::missing) write_script(dir / "bin" / "lp", stub_lp(options.lp));
-    write_file(dir / "input", input);
+    if (lp != LpMode::missing) write_script(dir / "bin" / "lp", stub_lp(lp));
+}
 
+RunDirectory::~RunDirectory() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+}
+
+std::vector<std::string> RunDirectory::environment(const std::vector<std::string>& extra) const {
+    fs::path dir = path;
     std::string path_env = "PATH=" + (dir / "bin").string();
-    if (options.lp != LpMode::missing) path_env += ":/usr/bin:/bin";
-    std::string stub_env = "LP_STUB_DIR=" + dir.string();
-    std::vector<std::string> env = {path_env, stub_env, "LANG=C", "HOME=" + dir.string()};
+    if (lp != LpMode::missing) path_env += ":/usr/bin:/bin";
+    std::vector<std::string> env = {path_env, "LP_STUB_DIR=" + path, "HOME=" + path};
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+std::vector<std::string> RunDirectory::jobs() const { return read_numbered(fs::path(path) / "jobs"); }
+std::vector<std::string> RunDirectory::lp_args() const { return read_numbered(fs::path(path) / "args"); }
+
+RunOutcome run_orifice(std::string_view input, const RunOptions& options) {
+    RunDirectory run(options.lp);
+    fs::path dir = run.path;
+    write_file(dir / "input", input);
+    std::vector<std::string> env = run.environment({"LANG=C"});
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -103,25 +121,28 @@ RunOutcome run_orifice(std::string_view input, const RunOptions& options) {
     if (rc != 0) throw std::runtime_error("cannot start " ORIFICE_BINARY);
 
     RunOutcome r;
+    r.status = wait_with_deadline(pid, 60);
+    if (options.stdout_path.empty()) r.out = read_file(dir / "stdout");
+    r.err = read_file(dir / "stderr");
+    r.jobs = run.jobs();
+    r.lp_args = run.lp_args();
+    return r;
+}
+
+int wait_with_deadline(int pid, int seconds) {
     int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
         pid_t w = waitpid(pid, &status, WNOHANG);
         if (w == pid) break;
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            break;
+            return -1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (options.stdout_path.empty()) r.out = read_file(dir / "stdout");
-    r.err = read_file(dir / "stderr");
-    r.jobs = read_numbered(dir / "jobs");
-    r.lp_args = read_numbered(dir / "args");
-    fs::remove_all(dir);
-    return r;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 Transcript load_transcript(const std::string& path) {

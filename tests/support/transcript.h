@@ -31,6 +31,21 @@ struct RunOutcome {
     int status = -1;                   ///< exit status, or -1 if it did not exit normally
 };
 
+/// A fresh temporary directory with a stub lp, removed on destruction.
+struct RunDirectory {
+    explicit RunDirectory(LpMode lp);
+    ~RunDirectory();
+    RunDirectory(const RunDirectory&) = delete;
+    RunDirectory& operator=(const RunDirectory&) = delete;
+    /// The environment of a run here: PATH (stub lp first), LP_STUB_DIR, HOME,
+    /// plus `extra` ("NAME=value").
+    std::vector<std::string> environment(const std::vector<std::string>& extra = {}) const;
+    std::vector<std::string> jobs() const;
+    std::vector<std::string> lp_args() const;
+    std::string path;
+    LpMode lp;
+};
+
 /// Runs build/orifice on `input` in a fresh temporary directory.
 RunOutcome run_orifice(std::string_view input, const RunOptions& options = {});
 
@@ -47,6 +62,9 @@ struct Transcript {
     int status = 0;
     RunOptions options;
 };
+
+/// Waits for a child; kills it after `seconds`. Its exit status, or -1.
+int wait_with_deadline(int pid, int seconds);
 
 Transcript load_transcript(const std::string& path);
 

@@ -1,0 +1,86 @@
+// The conversion for UTF-8 terminals: code page 932 tables (not plain JIS
+// Shift_JIS), half-width katakana, bytes with no character, and the choice of
+// when to convert at all.
+
+#include <gtest/gtest.h>
+
+#include "console/terminal.h"
+
+namespace orifice {
+namespace {
+
+struct Collect : ByteSink {
+    std::string bytes;
+    void write(std::string_view b) override { bytes.append(b); }
+};
+
+TEST(Cp932Converter, UsesCodePage932WhereItDiffersFromJisShiftJis) {
+    // Each pair: code page 932 bytes, the UTF-8 a terminal must show.
+    const std::pair<std::string, std::string> cases[] = {
+        {"\x81\x7c", "－"},   // FULLWIDTH HYPHEN-MINUS, not MINUS SIGN
+        {"\x81\x60", "～"},   // FULLWIDTH TILDE, not WAVE DASH
+        {"\x81\x5f", "＼"},   // FULLWIDTH REVERSE SOLIDUS
+        {"\x81\x91", "￠"},   // FULLWIDTH CENT SIGN
+        {"\x81\x61", "∥"},   // PARALLEL TO, not DOUBLE VERTICAL LINE
+        {"\x5c\x7e", "\\~"},  // the ASCII range stays ASCII
+        {"\xb1\xdd\xa5", "ｱﾝ･"},  // half-width katakana, one column each
+        {"\x87\x40", "①"},   // NEC special characters
+    };
+    Cp932Converter conv;
+    for (const auto& [sjis, utf8] : cases) {
+        std::string out, rest;
+        conv.to_utf8(sjis, out, rest);
+        EXPECT_EQ(out, utf8) << sjis;
+        EXPECT_TRUE(rest.empty());
+        EXPECT_EQ(conv.to_cp932(utf8), sjis) << utf8;
+    }
+    EXPECT_EQ(conv.to_cp932("−"), "\x81\x7c");  // MINUS SIGN as typed on some systems
+}
+
+TEST(Cp932Converter, BytesWithoutACharacterBecomeQuestionMarks) {
+    Cp932Converter conv;
+    std::string out, rest;
+    conv.to_utf8("A\xa0" "B\x85\x40" "C", out, rest);  // 0xA0 and the unassigned 0x8540
+    EXPECT_EQ(out, "A?B??C");
+    // What the terminal user types: a character code page 932 lacks, and
+    // bytes that are not UTF-8 at all.
+    EXPECT_EQ(conv.to_cp932("€1"), "?1");
+    EXPECT_EQ(conv.to_cp932("a\xff" "b\xe3\x81"), "a?b??");
+    EXPECT_EQ(conv.to_cp932("蒸気"), "\x8f\xf6\x8b\x43");
+}
+
+TEST(Utf8TerminalSink, KeepsALeadByteForTheNextWrite) {
+    Collect term;
+    Utf8TerminalSink sink(term);
+    sink.write("\x1b[2J\x8f");
+    sink.write("\xf6\r\n");
+    EXPECT_EQ(term.bytes, "\x1b[2J蒸\r\n");
+}
+
+TEST(LocaleIsUtf8, AsksTheLocaleAndFallsBackToTheEnvironment) {
+    struct Case {
+        const char* setlocale_result;
+        const char* codeset;
+        const char* lc_all;
+        const char* lc_ctype;
+        const char* lang;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "UTF-8", nullptr, nullptr, "C.UTF-8", true},
+        {"C", "ANSI_X3.4-1968", nullptr, nullptr, nullptr, false},
+        {"ja_JP.SJIS", "SHIFT_JIS", nullptr, nullptr, "ja_JP.SJIS", false},
+        // The locale is not installed: the first variable that is set decides.
+        {nullptr, nullptr, nullptr, nullptr, "ja_JP.UTF-8", true},
+        {nullptr, nullptr, nullptr, "ja_JP.utf8", "C", true},
+        {nullptr, nullptr, "ja_JP.eucJP", "ja_JP.UTF-8", "ja_JP.UTF-8", false},
+        {nullptr, nullptr, "", nullptr, "en_US.UTF-8", true},
+        {nullptr, nullptr, nullptr, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(locale_is_utf8(c.setlocale_result, c.codeset, c.lc_all, c.lc_ctype, c.lang), c.utf8)
+            << (c.lang ? c.lang : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-");
+}
+
+}  // namespace
+}  // namespace orifice
