@@ -1,0 +1,215 @@
+// Bad input and failing surroundings: each run is checked to the byte against
+// the hand-derived transcript of the same case, changed only where the fault
+// changes it.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/cp932_text.h"
+#include "support/transcript.h"
+
+namespace orifice::test {
+namespace {
+
+const std::string kWorked = std::string(ORIFICE_TEST_DATA) + "/transcripts/flange_worked_case_screen.txt";
+const std::string kPrinted = std::string(ORIFICE_TEST_DATA) + "/transcripts/printed_dd2_then_corner.txt";
+
+std::vector<std::string> lines_of(const std::string& input) {
+    std::vector<std::string> lines;
+    std::istringstream s(input);
+    for (std::string l; std::getline(s, l);) lines.push_back(l);
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+void replace_once(std::string& s, const std::string& from, const std::string& to) {
+    std::size_t at = s.find(from);
+    ASSERT_NE(at, std::string::npos);
+    s.replace(at, from.size(), to);
+}
+
+std::string report(std::string_view code, std::string_view message) {
+    return "\r\nrun-time error " + std::string(code) + ": READ(CON)\r\n- " + std::string(message) + "\r\n";
+}
+
+TEST(Stress, MegabyteLinesAtEveryKindOfAnswerAndAtAPause) {
+    Transcript t = load_transcript(kWorked);
+    std::vector<std::string> in = lines_of(t.input);
+    const std::string mb(1 << 20, 'x');
+    // Each answer keeps its field; a megabyte follows it on the same line.
+    in[0] += " " + mb;                                // printer question, integer field "2 "
+    in[1] = "FT-101              " + mb;              // TAG number, first 20 bytes
+    in[5] += "      " + mb.substr(0, 6) + "," + mb;   // maximum flow: 10 columns "6000      "
+    in[16] = "#" + mb;                                // a pause line far beyond any command line
+    RunOutcome r = run_orifice(joined(in));
+    EXPECT_EQ(decode(r.out), decode(t.out));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Stress, ControlBytesAndInvalidSequencesInTextsAreKept) {
+    Transcript t = load_transcript(kWorked);
+    std::vector<std::string> in = lines_of(t.input);
+    const std::string tag("A\0B\x01\x1b\xff\x80\x81", 8);  // ends in a lone lead byte
+    in[1] = tag;
+    RunOutcome r = run_orifice(joined(in));
+    std::string expected = t.out;
+    replace_once(expected, "FT-101              ", tag + std::string(12, ' '));
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Stress, ControlBytesInNumericAnswersEndTheRun) {
+    struct Case {
+        std::string input;
+        std::string err;
+    };
+    const Case cases[] = {
+        {std::string("1\0", 2) + "\n", report("F6101", "invalid INTEGER")},
+        {"\x1b\n", report("F6101", "invalid INTEGER")},
+        {"2\nT\nS\nF\n3\n" + std::string("6\0", 2) + "\n", report("F6103", "invalid REAL")},
+        {"2\nT\nS\nF\n3\n6\x81\x40\n", report("F6103", "invalid REAL")},
+    };
+    for (const Case& c : cases) {
+        RunOutcome r = run_orifice(c.input);
+        EXPECT_EQ(r.err, c.err) << decode(c.input);
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+TEST(Stress, ExtremeNumbersTheDialogueAdmits) {
+    Transcript t = load_transcript(kWorked);
+    std::vector<std::string> in = lines_of(t.input);
+    // -0 is not greater than 0: asked again; the largest float is a pressure
+    // (any value) that the sheet cannot show; the smallest subnormal is a
+    // temperature above 0.
+    in.insert(in.begin() + 5, "-0");
+    in[10] = "3.4e38";
+    in[9] = "1.4e-45";
+    RunOutcome r = run_orifice(joined(in));
+    std::string out = decode(r.out);
+    EXPECT_NE(out.find("<CRLF>\n最大流量 Wmax.(Kg/h):  <CRLF>\n最大流量 Wmax.(Kg/h):  <CRLF>\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("      流 体 圧 力                  P1       *******      (Kg/cm2_G)<CRLF>"), std::string::npos);
+    EXPECT_NE(out.find("      流 体 温 度                  T1           .00      (DEG-C)<CRLF>"), std::string::npos);
+    EXPECT_EQ(r.status, 0);
+
+    // The smallest subnormal as a viscosity: the Reynolds number is beyond
+    // the single-precision range.
+    in = lines_of(t.input);
+    in[11] = "1e-45";
+    r = run_orifice(joined(in));
+    EXPECT_EQ(r.err, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Stress, StandardOutputThatFailsEndsTheRunAtOnce) {
+    Transcript t = load_transcript(kWorked);
+    RunOptions full;
+    full.stdout_path = "/dev/full";
+    RunOutcome r = run_orifice(t.input, full);
+    EXPECT_EQ(r.err, "orifice: cannot write to standard output: No space left on device\r\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Stress, AReaderThatClosesThePipeEarly) {
+    Transcript t = load_transcript(kWorked);
+    RunDirectory dir(LpMode::capture);
+    std::string input_path = dir.path + "/input", err_path = dir.path + "/stderr";
+    std::ofstream(input_path, std::ios::binary) << t.input;
+    int out_pipe[2];
+    ASSERT_EQ(pipe(out_pipe), 0);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, input_path.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, out_pipe[1], 1);
+    posix_spawn_file_actions_addclose(&fa, out_pipe[0]);
+    posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> env = dir.environment({"LANG=C"});
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char arg0[] = ORIFICE_BINARY;
+    char* argv[] = {arg0, nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, ORIFICE_BINARY, &fa, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    close(out_pipe[1]);
+    char head[100];
+    ASSERT_EQ(read(out_pipe[0], head, sizeof head), 100);  // as `head -c 100`
+    close(out_pipe[0]);
+    EXPECT_EQ(wait_with_deadline(pid, 30), 1);
+    std::ifstream e(err_path);
+    std::stringstream err;
+    err << e.rdbuf();
+    EXPECT_EQ(err.str(), "orifice: cannot write to standard output: Broken pipe\r\n");
+}
+
+TEST(Stress, ASpoolerThatDiesInTheMiddleOfASheet) {
+    Transcript t = load_transcript(kPrinted);
+    RunOptions dies;
+    dies.lp = LpMode::dies;
+    RunOutcome r = run_orifice(t.input, dies);
+    const std::string line = encode(
+        "orifice: 計算書は印刷されませんでした (the sheet was not printed): lp ended with exit status 1<CRLF>");
+    EXPECT_EQ(r.err, line + line);  // both sheets tried, both reported
+    EXPECT_EQ(r.out, t.out);       // the dialogue went on unchanged
+    ASSERT_EQ(r.jobs.size(), 2u);
+    EXPECT_EQ(r.jobs[0], t.jobs[0].substr(0, 100));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Stress, ASignalWhileASheetIsHandedToTheSpoolerDoesNotLoseIt) {
+    Transcript t = load_transcript(kPrinted);
+    for (int sig : {SIGTERM, SIGINT}) {
+        RunDirectory dir(LpMode::capture);
+        // A slow spooler: the program is still handing the sheet over when
+        // the signal comes.
+        std::string lp = dir.path + "/bin/lp";
+        std::ofstream(lp) << "#!/bin/sh\nprintf '%s' \"$*\" > \"$LP_STUB_DIR/args/0000\"\nsleep 1\n"
+                             "cat > \"$LP_STUB_DIR/jobs/0000\"\n";
+        std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+        std::string input_path = dir.path + "/input";
+        std::ofstream(input_path, std::ios::binary) << t.input;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 0, input_path.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> env = dir.environment({"LANG=C"});
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char arg0[] = ORIFICE_BINARY;
+        char* argv[] = {arg0, nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, ORIFICE_BINARY, &fa, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&fa);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(dir.path + "/args/0000") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "the signal still ends the program";
+        std::vector<std::string> jobs = dir.jobs();
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0], t.jobs[0]) << "the whole first sheet reached the spooler";
+    }
+}
+
+}  // namespace
+}  // namespace orifice::test
