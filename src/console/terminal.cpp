@@ -73,7 +73,7 @@ void Cp932Converter::to_utf8(std::string_view in, std::string& out, std::string&
         if (in.empty()) break;
         unsigned char b = static_cast<unsigned char>(in[0]);
         if (in.size() == 1 && cp932_lead_byte(b)) {
-            rest.assign(in);
+            rest = std::string(in);
             break;
         }
         // A byte (or pair) with no character: one "?" a column.
