@@ -1,0 +1,142 @@
+#include "console/answer_field.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+namespace orifice {
+namespace {
+
+constexpr std::size_t kIntColumns = 2;
+constexpr std::size_t kRealColumns = 10;
+constexpr std::size_t kTextBytes = 20;
+
+// Longest field after the blanks are dropped.
+constexpr std::size_t kMaxField = kRealColumns;
+
+/// The first `columns` bytes of the line up to a comma, blanks and tabs left out; returns the length.
+std::size_t squeeze_field(std::string_view line, std::size_t columns, char (&field)[kMaxField]) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < std::min(columns, line.size()); ++i) {
+        const char c = line[i];
+        if (c == ',') break;
+        if (c == ' ' || c == '\t') continue;
+        field[n++] = c;
+    }
+    return n;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_sign(char c) { return c == '+' || c == '-'; }
+
+// Magnitude 3.402823466e38, the largest a real answer may have, as 0.3402823466 * 10^39.
+constexpr std::string_view kLimitDigits = "3402823466";
+constexpr int kLimitPoint = 39;
+
+bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+}  // namespace
+
+IntField parse_int_field(std::string_view line) {
+    char field[kMaxField];
+    const std::size_t n = squeeze_field(line, kIntColumns, field);
+    if (n == 0) return {};
+    std::size_t i = is_sign(field[0]) ? 1 : 0;
+    if (i == n) return {0, FieldError::invalid_integer};
+    std::int32_t value = 0;
+    for (; i < n; ++i) {
+        if (!is_digit(field[i])) return {0, FieldError::invalid_integer};
+        value = value * 10 + (field[i] - '0');
+    }
+    return {field[0] == '-' ? -value : value, FieldError::none};
+}
+
+RealField parse_real_field(std::string_view line) {
+    char field[kMaxField];
+    const std::size_t n = squeeze_field(line, kRealColumns, field);
+    if (n == 0) return {};
+    const RealField invalid{0, FieldError::invalid_real};
+
+    std::size_t i = 0;
+    const bool negative = field[0] == '-';
+    if (is_sign(field[0])) ++i;
+
+    // Mantissa: its significant digits without leading zeros, and the place
+    // of the decimal point relative to the first of them.
+    char significant[kMaxField];
+    std::size_t count = 0;
+    int point = 0;
+    bool any_digit = false;
+    bool seen_point = false;
+    for (; i < n; ++i) {
+        const char c = field[i];
+        if (is_digit(c)) {
+            any_digit = true;
+            if (count == 0 && c == '0') {
+                if (seen_point) --point;
+                continue;
+            }
+            significant[count++] = c;
+            if (!seen_point) ++point;
+        } else if (c == '.' && !seen_point) {
+            seen_point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any_digit) return invalid;
+
+    int exponent = 0;
+    if (i < n) {
+        const char c = field[i];
+        if (c == 'E' || c == 'e' || c == 'D' || c == 'd')
+            ++i;
+        else if (!is_sign(c))
+            return invalid;
+        bool exponent_negative = false;
+        if (i < n && is_sign(field[i])) exponent_negative = field[i++] == '-';
+        if (i == n) return invalid;
+        for (; i < n; ++i) {
+            if (!is_digit(field[i])) return invalid;
+            exponent = exponent * 10 + (field[i] - '0');  // at most 9 digits fit in the field
+        }
+        if (exponent_negative) exponent = -exponent;
+    }
+
+    while (count > 0 && significant[count - 1] == '0') --count;
+    if (count == 0) return {negative ? -0.0f : 0.0f, FieldError::none};
+
+    // Value = 0.significant * 10^place.
+    const int place = point + exponent;
+    const std::string_view digits(significant, count);
+    if (place > kLimitPoint || (place == kLimitPoint && digits > kLimitDigits)) {
+        return {0, FieldError::real_overflow};
+    }
+
+    // "<sign><digits>e<exponent>" has no decimal point, so no locale can change
+    // its reading; strtof rounds it once, to the nearest float.
+    char text[kMaxField + 16];
+    char* end = text;
+    if (negative) *end++ = '-';
+    end = std::copy(digits.begin(), digits.end(), end);
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text - 1, place - static_cast<int>(count)).ptr;
+    *end = '\0';
+    return {std::strtof(text, nullptr), FieldError::none};
+}
+
+std::array<char, 20> take_text_field(std::string_view line) {
+    std::array<char, kTextBytes> text;
+    text.fill(' ');
+    const std::size_t n = std::min(line.size(), kTextBytes);
+    std::copy_n(line.begin(), n, text.begin());
+    if (line.size() > kTextBytes) {
+        std::size_t i = 0;
+        while (i < kTextBytes - 1) i += is_lead_byte(static_cast<unsigned char>(line[i])) ? 2 : 1;
+        // The last character starts at the 20th byte and its second byte is cut off.
+        if (i == kTextBytes - 1 && is_lead_byte(static_cast<unsigned char>(line[i]))) text[i] = ' ';
+    }
+    return text;
+}
+
+}  // namespace orifice
