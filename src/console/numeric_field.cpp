@@ -74,7 +74,7 @@ struct Wide {
         }
         for (int i = 0; i < size - words; ++i) {
             std::uint64_t lo = limb[i + words];
-            std::uint64_t hi = i + words + 1 < size ? limb[i + words + 1] : 0;
+            std::uint64_t hi = i + words + 1 < std::min(size, kLimbs) ? limb[i + words + 1] : 0;
             limb[i] = static_cast<std::uint32_t>(((hi << 32) | lo) >> rest);
         }
         size -= words;
