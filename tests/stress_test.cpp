@@ -127,10 +127,17 @@ TEST(Stress, StandardOutputThatFailsEndsTheRunAtOnce) {
 }
 
 TEST(Stress, AReaderThatClosesThePipeEarly) {
-    Transcript t = load_transcript(kWorked);
+    // Fifty cases: far more output than a pipe holds, so the program is still
+    // writing when the reader goes.
+    std::vector<std::string> one = lines_of(load_transcript(kWorked).input);
+    std::string input;
+    for (int i = 0; i < 50; ++i) {
+        one.back() = i < 49 ? "2" : "3";  // the final menu: a new case, the last time the end
+        input += joined(one);
+    }
     RunDirectory dir(LpMode::capture);
     std::string input_path = dir.path + "/input", err_path = dir.path + "/stderr";
-    std::ofstream(input_path, std::ios::binary) << t.input;
+    std::ofstream(input_path, std::ios::binary) << input;
     int out_pipe[2];
     ASSERT_EQ(pipe(out_pipe), 0);
     posix_spawn_file_actions_t fa;
@@ -150,7 +157,10 @@ TEST(Stress, AReaderThatClosesThePipeEarly) {
     posix_spawn_file_actions_destroy(&fa);
     close(out_pipe[1]);
     char head[100];
-    ASSERT_EQ(read(out_pipe[0], head, sizeof head), 100);  // as `head -c 100`
+    std::size_t got = 0;  // as `head -c 100`
+    for (ssize_t n; got < sizeof head && (n = read(out_pipe[0], head + got, sizeof head - got)) > 0;)
+        got += static_cast<std::size_t>(n);
+    EXPECT_EQ(got, sizeof head);
     close(out_pipe[0]);
     EXPECT_EQ(wait_with_deadline(pid, 30), 1);
     std::ifstream e(err_path);
