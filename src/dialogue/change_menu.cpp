@@ -8,19 +8,6 @@ namespace orifice {
 
 namespace {
 
-void write_change_box(Output& screen) {
-    screen.record('0', texts::kChangeStars);
-    screen.record(' ', texts::kChangeBlank);
-    screen.record(' ', texts::kChangeFlows);
-    screen.record(' ', texts::kChangeDp);
-    screen.record(' ', texts::kChangeD20);
-    screen.record(' ', texts::kChangeMatp);
-    screen.record(' ', texts::kChangeMato);
-    screen.record(' ', texts::kChangeBlank);
-    screen.record(' ', texts::kChangeStars);
-    screen.empty_line();
-}
-
 // Here a refused answer repeats the prompt alone, with no empty line.
 float ask_again(Console& con, std::string_view prompt) {
     con.screen().empty_line();
@@ -37,7 +24,10 @@ std::int32_t ask_material(Console& con, std::string_view prompt) {
 
 void CHGITM(Console& con, std::int32_t& MATP, std::int32_t& MATO, float& WMAX, float& WAV, float& DP, float& D20) {
     con.CLRSCR();
-    write_change_box(con.screen());
+    write_box(con.screen(),
+              {texts::kChangeStars, texts::kChangeBlank, texts::kChangeFlows, texts::kChangeDp, texts::kChangeD20,
+               texts::kChangeMatp, texts::kChangeMato, texts::kChangeBlank, texts::kChangeStars},
+              true);
     std::int32_t ICHG = ask_in_range(con, texts::kChangePrompt, 1, 5);
     switch (ICHG) {
         case 1:

@@ -6,6 +6,15 @@
 
 namespace orifice {
 
+void write_box(Output& screen, std::initializer_list<std::string_view> rows, bool empty_record_after) {
+    char control = '0';
+    for (std::string_view row : rows) {
+        screen.record(control, row);
+        control = ' ';
+    }
+    if (empty_record_after) screen.empty_line();
+}
+
 float ask_positive(Console& con, std::string_view prompt, bool empty_line_again) {
     for (;;) {
         float v = con.ASKREA(prompt);
@@ -40,22 +49,14 @@ std::int32_t ask_material(Console& con, std::string_view prompt) {
     return ask_in_range(con, prompt, 1, 9);
 }
 
-void write_tap_box(Output& screen) {
-    screen.record('0', texts::kTapStars);
-    screen.record(' ', texts::kTapCorner);
-    screen.record(' ', texts::kTapDD2);
-    screen.record(' ', texts::kTapFlange);
-    screen.record(' ', texts::kTapStars);
-    screen.empty_line();
-}
-
 }  // namespace
 
 void enter_case(Console& con, SizingCase& c) {
     c.TAGNO = ask_text(con, texts::kTagPrompt);
     c.SEIBAN = ask_text(con, texts::kSeibanPrompt);
     c.FLUID = ask_text(con, texts::kFluidPrompt);
-    write_tap_box(con.screen());
+    write_box(con.screen(), {texts::kTapStars, texts::kTapCorner, texts::kTapDD2, texts::kTapFlange, texts::kTapStars},
+              true);
     c.ITAP = ask_in_range(con, texts::kTapPrompt, 1, 3);
     c.WMAX = ask_real(con, texts::kWmaxPrompt);
     c.WAV = ask_real(con, texts::kWavPrompt);

@@ -15,36 +15,6 @@ namespace {
 
 enum class Step { new_case, sizing, sheet, recalculation };
 
-void write_banner(Output& screen) {
-    screen.record('0', texts::kBannerStars);
-    screen.record(' ', texts::kBannerBlank);
-    screen.record(' ', texts::kBannerTitle);
-    screen.record(' ', texts::kBannerSubtitle);
-    screen.record(' ', texts::kBannerStars);
-}
-
-void write_next_menu(Output& screen) {
-    screen.record('0', texts::kNextStars);
-    screen.record(' ', texts::kNextTitle);
-    screen.record(' ', texts::kNextBlank);
-    screen.record(' ', texts::kNextContinue);
-    screen.record(' ', texts::kNextNewCase);
-    screen.record(' ', texts::kNextRecalc);
-    screen.record(' ', texts::kNextStars);
-    screen.empty_line();
-}
-
-void write_final_menu(Output& screen) {
-    screen.record('0', texts::kFinalStars);
-    screen.record(' ', texts::kFinalBlank);
-    screen.record(' ', texts::kFinalRecalc);
-    screen.record(' ', texts::kFinalNewCase);
-    screen.record(' ', texts::kFinalEnd);
-    screen.record(' ', texts::kFinalBlank);
-    screen.record(' ', texts::kFinalStars);
-    screen.empty_line();
-}
-
 void ask_printer(Console& con, SizingCase& c) {
     for (;;) {
         con.screen().text_line(texts::kPrinterQuestion);
@@ -62,7 +32,10 @@ void main_loop(Console& con, SizingCase& c) {
         switch (step) {
             case Step::new_case:
                 con.CLRSCR();
-                write_banner(con.screen());
+                write_box(con.screen(),
+                          {texts::kBannerStars, texts::kBannerBlank, texts::kBannerTitle, texts::kBannerSubtitle,
+                           texts::kBannerStars},
+                          false);
                 con.screen().empty_line();
                 ask_printer(con, c);
                 enter_case(con, c);
@@ -74,7 +47,10 @@ void main_loop(Console& con, SizingCase& c) {
                 show_check_screen(con, c);
                 con.WAITKY();
                 con.CLRSCR();
-                write_next_menu(con.screen());
+                write_box(con.screen(),
+                          {texts::kNextStars, texts::kNextTitle, texts::kNextBlank, texts::kNextContinue,
+                           texts::kNextNewCase, texts::kNextRecalc, texts::kNextStars},
+                          true);
                 c.INEXT = ask_in_range(con, texts::kMenuPrompt, 1, 3);
                 step = c.INEXT == 1 ? Step::sheet : c.INEXT == 2 ? Step::new_case : Step::recalculation;
                 break;
@@ -93,7 +69,10 @@ void main_loop(Console& con, SizingCase& c) {
                 write_sheet(con, c);
                 if (c.IPRINT == 2) con.WAITKY(texts::kSheetPause);
                 con.CLRSCR();
-                write_final_menu(con.screen());
+                write_box(con.screen(),
+                          {texts::kFinalStars, texts::kFinalBlank, texts::kFinalRecalc, texts::kFinalNewCase,
+                           texts::kFinalEnd, texts::kFinalBlank, texts::kFinalStars},
+                          true);
                 c.IEND = ask_in_range(con, texts::kMenuPrompt, 1, 3);
                 if (c.IEND == 3) con.ENDRUN();
                 step = c.IEND == 1 ? Step::recalculation : Step::new_case;
