@@ -5,6 +5,10 @@
 
 namespace orifice {
 
+namespace {
+constexpr std::string_view kNotPrinted = "計算書は印刷されませんでした"_sj;
+}
+
 void PrinterSink::send() {
     JobResult r = spooler_->submit(pending_);
     pending_.clear();
@@ -18,8 +22,8 @@ void PrinterSink::send() {
         case JobResult::Status::failed:
             break;
     }
-    std::string line("orifice: "_sj);
-    line.append("計算書は印刷されませんでした"_sj);
+    std::string line = "orifice: ";
+    line.append(kNotPrinted);
     line.append(" (the sheet was not printed): ");
     line.append(r.reason);
     line.append("\r\n");
