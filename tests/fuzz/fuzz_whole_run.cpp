@@ -1,0 +1,103 @@
+// Fuzz target: a whole run of the program with arbitrary bytes as the
+// keyboard, on a console wired to memory. Every run must end (the input runs
+// out at an answer at the latest, which ends the run with F6501), and end in
+// one of the two ways the program has:
+// - exit status 0 through the final menu: the end text last on the screen,
+//   nothing on the error output;
+// - exit status 1 after a run-time error: exactly one report on the error
+//   output, the screen's open line closed.
+// Every print job is one whole sheet ended by its new-page record, except a
+// last one cut short by a run-time error. Only lines of two characters or more
+// reach the command interpreter at a pause.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "dialogue/main_loop.h"
+#include "support/memory_console.h"
+
+namespace {
+
+constexpr std::string_view kNewPage = "\r\n\f\b \r";
+constexpr std::string_view kEndOfRun = "\r\nStop - Program terminated.\r\n\r\n";
+
+[[noreturn]] void broken(const char* what, const orifice::test::MemoryConsole& mc, int status) {
+    std::fprintf(stderr, "whole run: %s\n  exit status %d, %zu print jobs\n", what, status, mc.spooler.jobs.size());
+    const std::string& s = mc.screen.bytes;
+    const std::size_t tail = s.size() > 300 ? s.size() - 300 : 0;
+    std::fprintf(stderr, "  screen ends (%zu bytes): [%s]\n", s.size(), s.substr(tail).c_str());
+    std::fprintf(stderr, "  error output: [%s]\n", mc.error.bytes.c_str());
+    std::abort();
+}
+
+bool ends_with(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+/// One run-time error report: a line end, "run-time error CODE: UNIT", a line
+/// end, "- MESSAGE", a line end.
+bool is_one_report(std::string_view e) {
+    for (std::string_view answer : {"F6501: READ(CON)\r\n- end of file encountered",
+                                    "F6101: READ(CON)\r\n- invalid INTEGER", "F6103: READ(CON)\r\n- invalid REAL",
+                                    "F6104: READ(CON)\r\n- REAL math overflow"}) {
+        if (e == "\r\nrun-time error " + std::string(answer) + "\r\n") return true;
+    }
+    // A fault of the sizing's mathematics: "M" and four digits, unit MATH, a
+    // message of one line.
+    constexpr std::string_view head = "\r\nrun-time error M";
+    if (e.substr(0, head.size()) != head) return false;
+    e.remove_prefix(head.size());
+    for (int i = 0; i < 4; ++i) {
+        if (e.empty() || e[0] < '0' || e[0] > '9') return false;
+        e.remove_prefix(1);
+    }
+    constexpr std::string_view unit = ": MATH\r\n- ";
+    if (e.substr(0, unit.size()) != unit) return false;
+    e.remove_prefix(unit.size());
+    if (!ends_with(e, "\r\n")) return false;
+    e.remove_suffix(2);
+    return !e.empty() && e.find_first_of("\r\n") == std::string_view::npos;
+}
+
+bool lead_byte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (0x81 <= b && b <= 0x9F) || (0xE0 <= b && b <= 0xFC);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    orifice::test::MemoryConsole mc(std::string(reinterpret_cast<const char*>(data), size));
+    const int status = orifice::run_program(mc.console);
+
+    if (status == 0) {
+        if (!mc.error.bytes.empty()) broken("a normal end wrote to the error output", mc, status);
+        if (!ends_with(mc.screen.bytes, kEndOfRun)) broken("a normal end without the end text last", mc, status);
+    } else if (status == 1) {
+        if (!is_one_report(mc.error.bytes)) broken("the error output is not one run-time error report", mc, status);
+        if (!ends_with(mc.screen.bytes, "\r\n")) broken("the screen's last line was left open", mc, status);
+    } else {
+        broken("exit status neither 0 nor 1", mc, status);
+    }
+
+    const auto& jobs = mc.spooler.jobs;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (jobs[i].empty()) broken("an empty print job", mc, status);
+        const bool last = i + 1 == jobs.size();
+        if (!ends_with(jobs[i], kNewPage) && !(last && status == 1)) {
+            broken("a print job that does not end with the new-page record", mc, status);
+        }
+    }
+
+    for (const std::string& line : mc.commands.lines) {
+        const bool one_character = line.size() < 2 || (line.size() == 2 && lead_byte(line[0]));
+        if (one_character) broken("a pause ran a line of one character", mc, status);
+        if (line.back() == ' ' || line.back() == '\t') broken("a pause ran a line with trailing blanks", mc, status);
+        if (line.find('\n') != std::string::npos) broken("a pause ran more than one line", mc, status);
+    }
+    return 0;
+}
