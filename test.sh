@@ -6,10 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-packages build test
 dir=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DORIFICE_TESTS=ON)
 if [[ "${1:-}" == "--sanitize" ]]; then
   dir=build-sanitize
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DORIFICE_SANITIZE=ON)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DORIFICE_SANITIZE=ON -DORIFICE_TESTS=ON)
 fi
 cmake -S . -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$(nproc)"

@@ -38,7 +38,7 @@ int main() {
     std::unique_ptr<Utf8TerminalCodec> codec;
     if (utf8 && stdout_tty) screen_utf8 = std::make_unique<Utf8TerminalSink>(screen_fd);
     if (utf8 && stderr_tty) error_utf8 = std::make_unique<Utf8TerminalSink>(error_fd);
-    if (utf8 && stdin_tty) codec = std::make_unique<Utf8TerminalCodec>();
+    if (utf8 && stdin_tty && stdout_tty) codec = std::make_unique<Utf8TerminalCodec>();
     LpSpooler spooler;
     ShellRunner commands;
 

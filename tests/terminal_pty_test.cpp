@@ -60,7 +60,7 @@ public:
                 mark_ = at + bytes.size();
                 return true;
             }
-            if (std::chrono::steady_clock::now() > deadline || !read_some(100)) return false;
+            if (std::chrono::steady_clock::now() > deadline || read_some(100) == Read::closed) return false;
         }
     }
     /// Types a line and the Enter key.
@@ -68,7 +68,7 @@ public:
     void send(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
     /// Reads until the program has ended; its exit status.
     int finish() {
-        while (read_some(10000)) {
+        while (read_some(10000) == Read::data) {
         }
         int st = 0;
         waitpid(pid_, &st, 0);
@@ -87,14 +87,15 @@ public:
     }
 
 private:
-    bool read_some(int timeout_ms) {
+    enum class Read { data, quiet, closed };
+    Read read_some(int timeout_ms) {
         pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, timeout_ms) <= 0) return false;
+        if (poll(&p, 1, timeout_ms) == 0) return Read::quiet;
         char buf[4096];
         ssize_t n = read(master_, buf, sizeof buf);
-        if (n <= 0) return false;  // EIO once the program has gone
+        if (n <= 0) return Read::closed;  // EIO once the program has gone
         raw_.append(buf, static_cast<std::size_t>(n));
-        return true;
+        return Read::data;
     }
 
     int master_ = -1;
@@ -173,6 +174,39 @@ TEST(Terminal, CtrlDEndsAPauseAndIsTheEndOfInputAtAnAnswer) {
     s.send("\x04");  // no answer: the run ends with the report
     ASSERT_TRUE(s.expect("\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n"));
     EXPECT_EQ(s.finish(), 1);
+}
+
+TEST(Terminal, AnUnreadableAnswerLeavesThePromptLineForTheEndOfTheRun) {
+    RunDirectory dir(LpMode::capture);
+    PtySession s(dir, kUtf8);
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.type("x");
+    // The echo, the report, and the screen's last line end after it.
+    ASSERT_TRUE(s.expect("x\r\n\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n\r\n"));
+    EXPECT_EQ(s.finish(), 1);
+    EXPECT_TRUE(s.screen().ends_with("- invalid INTEGER\r\n\r\n"));
+}
+
+TEST(Terminal, ASheetNotPrintedIsSaidOnTheNextScreen) {
+    RunDirectory dir(LpMode::missing);
+    PtySession s(dir, kUtf8);
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.type("1");
+    for (const std::string& answer : kCase) s.type(answer);
+    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("1");
+    ASSERT_TRUE(s.expect(" 準備ができたらキーをどれか押して下さい。\r\n"));
+    s.type("");
+    // Not at the moment the job failed, when the final menu's clearing would
+    // erase it at once, but on the first line of that cleared screen.
+    ASSERT_TRUE(s.expect("\x1b[2J\x1b[H"));
+    ASSERT_TRUE(s.expect("\x1b[2J\x1b[Horifice: 計算書は印刷されませんでした (the sheet was not printed): "
+                         "cannot start lp: No such file or directory\r\n\r\n\r\n*******************************"))
+        << decode(s.screen());
+    s.type("3");
+    EXPECT_EQ(s.finish(), 0);
 }
 
 TEST(Terminal, CLocaleTerminalReceivesTheBytesUnchanged) {

@@ -28,7 +28,7 @@ Console::Console(const ConsoleStreams& s)
     : s_(s),
       keyboard_(s.keyboard),
       screen_(s.screen),
-      printer_sink_(s.spooler, s.screen, s.error),
+      printer_sink_(s.spooler, s.screen, s.error, s.screen_terminal),
       printer_(printer_sink_) {}
 
 Output& Console::output(std::int32_t unit) {
@@ -42,6 +42,9 @@ void Console::connect_printer() { printer_connected_ = true; }
 void Console::CLRSCR() {
     // xterm-like terminals leave the cursor where it is on the erase sequence.
     screen_.text_line(s_.screen_terminal ? "\x1b[2J\x1b[H" : "\x1b[2J");
+    // A notice held back at a terminal stands on the cleared screen's first
+    // line, which the screens after a clearing leave empty.
+    printer_sink_.deliver_notices();
 }
 
 std::string_view Console::read_answer_line(std::string_view prompt) {
@@ -49,15 +52,21 @@ std::string_view Console::read_answer_line(std::string_view prompt) {
     if (!keyboard_.line_ready()) flush();
     std::optional<std::string_view> line = keyboard_.next_line();
     if (!line) throw RunTimeError{"F6501", "READ(CON)", "end of file encountered"};
-    if (s_.terminal) screen_.clear_flags();
     if (s_.codec == nullptr) return *line;
     converted_ = s_.codec->to_cp932(*line);
     return converted_;
 }
 
+void Console::answer_taken() {
+    // The echo of the Enter key has started a new line. An answer that could
+    // not be read leaves the prompt's line open for the end of the run.
+    if (s_.terminal) screen_.clear_flags();
+}
+
 std::int32_t Console::ASKINT(std::string_view prompt) {
     IntField f = parse_int_field(read_answer_line(prompt));
     if (f.error != FieldError::none) throw RunTimeError{"F6101", "READ(CON)", "invalid INTEGER"};
+    answer_taken();
     return f.value;
 }
 
@@ -65,11 +74,14 @@ float Console::ASKREA(std::string_view prompt) {
     RealField f = parse_real_field(read_answer_line(prompt));
     if (f.error == FieldError::real_overflow) throw RunTimeError{"F6104", "READ(CON)", "REAL math overflow"};
     if (f.error != FieldError::none) throw RunTimeError{"F6103", "READ(CON)", "invalid REAL"};
+    answer_taken();
     return f.value;
 }
 
 std::array<char, 20> Console::ASKTXT(std::string_view prompt) {
-    return take_text_field(read_answer_line(prompt));
+    std::array<char, 20> t = take_text_field(read_answer_line(prompt));
+    answer_taken();
+    return t;
 }
 
 void Console::WAITKY(std::optional<std::string_view> message) {
@@ -116,6 +128,7 @@ int Console::finish(const RunTimeError* error) {
     }
     screen_.close_line_if_open();
     flush();
+    printer_sink_.deliver_notices();
     return error != nullptr ? 1 : 0;
 }
 
@@ -127,6 +140,7 @@ int Console::finish_after_output_failure(const OutputFailure& f) {
         } catch (const RunTimeError&) {
         }
     }
+    printer_sink_.deliver_notices();
     std::string line("orifice: ");
     line.append(f.reason).append("\r\n");
     s_.error.write(line);

@@ -81,6 +81,7 @@ public:
 
 private:
     std::string_view read_answer_line(std::string_view prompt);
+    void answer_taken();
 
     ConsoleStreams s_;
     LineReader keyboard_;

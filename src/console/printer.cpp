@@ -27,9 +27,16 @@ void PrinterSink::send() {
     line.append(" (the sheet was not printed): ");
     line.append(r.reason);
     line.append("\r\n");
+    notices_.append(line);
+    if (!hold_) deliver_notices();
+}
+
+void PrinterSink::deliver_notices() {
+    if (notices_.empty()) return;
     screen_->flush();
-    error_->write(line);
+    error_->write(notices_);
     error_->flush();
+    notices_.clear();
 }
 
 }  // namespace orifice
