@@ -94,8 +94,10 @@ void Console::WAITKY(std::optional<std::string_view> message) {
     std::string_view command = strip_trailing_blanks(*line);
     std::size_t chars = s_.codec != nullptr ? s_.codec->characters(command) : cp932_characters(command);
     if (chars < 2) return;
+    std::string command_line(command);  // before the buffer behind `command` is given back
     flush();
-    s_.commands.run(std::string(command));
+    keyboard_.give_back();  // the command shares the keyboard input
+    s_.commands.run(command_line);
 }
 
 void Console::ENDRUN() {

@@ -28,6 +28,9 @@ public:
     virtual ~ByteSource() = default;
     /// Reads up to n bytes into buf; 0 means the end of the input.
     virtual std::size_t read(char* buf, std::size_t n) = 0;
+    /// Moves the input back by n bytes read but not used, where it can (a
+    /// file); false where it cannot (a pipe, a terminal).
+    virtual bool unread(std::size_t /*n*/) { return false; }
 };
 
 /// How a print job ended.

@@ -45,4 +45,13 @@ std::optional<std::string_view> LineReader::next_line() {
     }
 }
 
+void LineReader::give_back() {
+    std::size_t ahead = buf_.size() - start_;
+    if (ahead > 0 && source_->unread(ahead)) {
+        buf_.clear();
+        start_ = 0;
+        scanned_ = 0;
+    }
+}
+
 }  // namespace orifice

@@ -22,6 +22,9 @@ public:
     /// The next line without its line end, or nothing at the end of the input.
     /// The view is valid until the next call.
     std::optional<std::string_view> next_line();
+    /// Hands the bytes read ahead back to the input where it can take them,
+    /// so that a command run now reads on from the next line.
+    void give_back();
 
 private:
     ByteSource* source_;

@@ -112,6 +112,10 @@ std::size_t FdSource::read(char* buf, std::size_t n) {
     }
 }
 
+bool FdSource::unread(std::size_t n) {
+    return lseek(fd_, -static_cast<off_t>(n), SEEK_CUR) != static_cast<off_t>(-1);
+}
+
 JobResult LpSpooler::submit(std::string_view job) {
     sigset_t held = job_signals(), before;
     sigprocmask(SIG_BLOCK, &held, &before);

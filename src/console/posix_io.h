@@ -28,6 +28,7 @@ class FdSource : public ByteSource {
 public:
     explicit FdSource(int fd) : fd_(fd) {}
     std::size_t read(char* buf, std::size_t n) override;
+    bool unread(std::size_t n) override;
 
 private:
     int fd_;
