@@ -146,14 +146,7 @@ TEST(Stress, AReaderThatClosesThePipeEarly) {
     posix_spawn_file_actions_adddup2(&fa, out_pipe[1], 1);
     posix_spawn_file_actions_addclose(&fa, out_pipe[0]);
     posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> env = dir.environment({"LANG=C"});
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char arg0[] = ORIFICE_BINARY;
-    char* argv[] = {arg0, nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, ORIFICE_BINARY, &fa, nullptr, argv, envp.data()), 0);
+    pid_t pid = dir.spawn(&fa);
     posix_spawn_file_actions_destroy(&fa);
     close(out_pipe[1]);
     char head[100];
@@ -199,14 +192,7 @@ TEST(Stress, ASignalWhileASheetIsHandedToTheSpoolerDoesNotLoseIt) {
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addopen(&fa, 0, input_path.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> env = dir.environment({"LANG=C"});
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char arg0[] = ORIFICE_BINARY;
-        char* argv[] = {arg0, nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, ORIFICE_BINARY, &fa, nullptr, argv, envp.data()), 0);
+        pid_t pid = dir.spawn(&fa);
         posix_spawn_file_actions_destroy(&fa);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!std::filesystem::exists(dir.path + "/args/0000") && std::chrono::steady_clock::now() < deadline)

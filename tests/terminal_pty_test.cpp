@@ -112,6 +112,18 @@ const std::vector<std::string> kUtf8 = {"LANG=C.UTF-8"};
 const std::vector<std::string> kCase = {"主蒸気ＦＴ－１０１A～B", "J-1", "過熱蒸気", "3",   "6000", "4500",  "6.5", "300",
                                         "15",                      "0.0203", "1.3",  "1", "102.3", "4",  "5000"};
 
+/// From the printer question answered with 1 to the paper prompt's pause answered.
+void print_case_to_the_sheet(PtySession& s) {
+    s.type("1");
+    for (const std::string& answer : kCase) s.type(answer);
+    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("1");
+    ASSERT_TRUE(s.expect("用紙をセットしてください: \r\n 準備ができたらキーをどれか押して下さい。\r\n"));
+    s.type("");
+}
+
 TEST(Terminal, Utf8TerminalShowsTheDialogueAndTakesJapaneseTexts) {
     RunDirectory dir(LpMode::capture);
     PtySession s(dir, kUtf8);
@@ -141,14 +153,7 @@ TEST(Terminal, Utf8TerminalShowsTheDialogueAndTakesJapaneseTexts) {
     ASSERT_TRUE(s.expect("を選んで下さい。: "));
     s.type("2");
     ASSERT_TRUE(s.expect("2...印字しない。: "));
-    s.type("1");
-    for (const std::string& answer : kCase) s.type(answer);
-    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
-    s.type("");
-    ASSERT_TRUE(s.expect("を選んで下さい。: "));
-    s.type("1");
-    ASSERT_TRUE(s.expect("用紙をセットしてください: \r\n 準備ができたらキーをどれか押して下さい。\r\n"));
-    s.type("");
+    print_case_to_the_sheet(s);
     ASSERT_TRUE(s.expect("を選んで下さい。: "));
     s.type("3");
     ASSERT_TRUE(s.expect("Stop - Program terminated.\r\n"));
@@ -191,14 +196,7 @@ TEST(Terminal, ASheetNotPrintedIsSaidOnTheNextScreen) {
     RunDirectory dir(LpMode::missing);
     PtySession s(dir, kUtf8);
     ASSERT_TRUE(s.expect("2...印字しない。: "));
-    s.type("1");
-    for (const std::string& answer : kCase) s.type(answer);
-    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
-    s.type("");
-    ASSERT_TRUE(s.expect("を選んで下さい。: "));
-    s.type("1");
-    ASSERT_TRUE(s.expect(" 準備ができたらキーをどれか押して下さい。\r\n"));
-    s.type("");
+    print_case_to_the_sheet(s);
     // Not at the moment the job failed, when the final menu's clearing would
     // erase it at once, but on the first line of that cleared screen.
     ASSERT_TRUE(s.expect("\x1b[2J\x1b[H"));

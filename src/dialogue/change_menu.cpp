@@ -2,7 +2,6 @@
 
 #include "dialogue/data_entry.h"
 #include "dialogue/texts.h"
-#include "output/name_texts.h"
 
 namespace orifice {
 
@@ -12,12 +11,6 @@ namespace {
 float ask_again(Console& con, std::string_view prompt) {
     con.screen().empty_line();
     return ask_positive(con, prompt, false);
-}
-
-std::int32_t ask_material(Console& con, std::string_view prompt) {
-    con.CLRSCR();
-    MATLST(con, kScreen);
-    return ask_in_range(con, prompt, 1, 9);
 }
 
 }  // namespace
@@ -41,10 +34,10 @@ void CHGITM(Console& con, std::int32_t& MATP, std::int32_t& MATO, float& WMAX, f
             D20 = ask_again(con, texts::kChangeD20Prompt);
             break;
         case 4:
-            MATP = ask_material(con, texts::kChangeMatpPrompt);
+            MATP = ask_material(con, texts::kChangeMatpPrompt, false);
             break;
         default:
-            MATO = ask_material(con, texts::kChangeMatoPrompt);
+            MATO = ask_material(con, texts::kChangeMatoPrompt, false);
             break;
     }
 }

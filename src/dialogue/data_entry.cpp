@@ -15,6 +15,13 @@ void write_box(Output& screen, std::initializer_list<std::string_view> rows, boo
     if (empty_record_after) screen.empty_line();
 }
 
+std::int32_t ask_material(Console& con, std::string_view prompt, bool empty_line_before) {
+    con.CLRSCR();
+    MATLST(con, kScreen);
+    if (empty_line_before) con.screen().empty_line();
+    return ask_in_range(con, prompt, 1, 9);
+}
+
 float ask_positive(Console& con, std::string_view prompt, bool empty_line_again) {
     for (;;) {
         float v = con.ASKREA(prompt);
@@ -42,13 +49,6 @@ float ask_real(Console& con, std::string_view prompt) {
     return ask_positive(con, prompt, true);
 }
 
-std::int32_t ask_material(Console& con, std::string_view prompt) {
-    con.CLRSCR();
-    MATLST(con, kScreen);
-    con.screen().empty_line();
-    return ask_in_range(con, prompt, 1, 9);
-}
-
 }  // namespace
 
 void enter_case(Console& con, SizingCase& c) {
@@ -66,9 +66,9 @@ void enter_case(Console& con, SizingCase& c) {
     c.P1 = con.ASKREA(texts::kP1Prompt);  // any pressure is accepted
     c.IITA = ask_real(con, texts::kIitaPrompt);
     c.KAPPA = ask_real(con, texts::kKappaPrompt);
-    c.MATP = ask_material(con, texts::kMatpPrompt);
+    c.MATP = ask_material(con, texts::kMatpPrompt, true);
     c.D20 = ask_real(con, texts::kD20Prompt);
-    c.MATO = ask_material(con, texts::kMatoPrompt);
+    c.MATO = ask_material(con, texts::kMatoPrompt, true);
     c.DP = ask_real(con, texts::kDpPrompt);
 }
 

@@ -94,6 +94,20 @@ std::vector<std::string> RunDirectory::environment(const std::vector<std::string
     return env;
 }
 
+int RunDirectory::spawn(const posix_spawn_file_actions_t* file_actions) const {
+    std::vector<std::string> env = environment({"LANG=C"});
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char arg0[] = ORIFICE_BINARY;
+    char* argv[] = {arg0, nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, ORIFICE_BINARY, file_actions, nullptr, argv,
+                    envp.data()) != 0)
+        throw std::runtime_error("cannot start " ORIFICE_BINARY);
+    return pid;
+}
+
 std::vector<std::string> RunDirectory::jobs() const { return read_numbered(fs::path(path) / "jobs"); }
 std::vector<std::string> RunDirectory::lp_args() const { return read_numbered(fs::path(path) / "args"); }
 
@@ -101,11 +115,6 @@ RunOutcome run_orifice(std::string_view input, const RunOptions& options) {
     RunDirectory run(options.lp);
     fs::path dir = run.path;
     write_file(dir / "input", input);
-    std::vector<std::string> env = run.environment({"LANG=C"});
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
     std::string out_path = options.stdout_path.empty() ? (dir / "stdout").string() : options.stdout_path;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
@@ -113,12 +122,8 @@ RunOutcome run_orifice(std::string_view input, const RunOptions& options) {
     posix_spawn_file_actions_addopen(&fa, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&fa, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-    char arg0[] = ORIFICE_BINARY;
-    char* argv[] = {arg0, nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, ORIFICE_BINARY, &fa, nullptr, argv, envp.data());
+    pid_t pid = run.spawn(&fa);
     posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) throw std::runtime_error("cannot start " ORIFICE_BINARY);
 
     RunOutcome r;
     r.status = wait_with_deadline(pid, 60);

@@ -4,6 +4,8 @@
 // writes to standard output, standard error and the print spooler (a stub
 // `lp` first on PATH), plus its exit status.
 
+#include <spawn.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,9 @@ struct RunDirectory {
     /// The environment of a run here: PATH (stub lp first), LP_STUB_DIR, HOME,
     /// plus `extra` ("NAME=value").
     std::vector<std::string> environment(const std::vector<std::string>& extra = {}) const;
+    /// Starts build/orifice here with these file actions and the environment
+    /// above plus LANG=C; its process id.
+    int spawn(const posix_spawn_file_actions_t* file_actions) const;
     std::vector<std::string> jobs() const;
     std::vector<std::string> lp_args() const;
     std::string path;
