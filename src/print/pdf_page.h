@@ -1,0 +1,43 @@
+#pragma once
+
+// The printed page: the printer stream of a print job laid out as a line
+// printer would lay it out, and drawn as A4 pages of a PDF document.
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace orifice::print {
+
+/// The page could not be made (cairo, fontconfig or the font failed); what() is one line.
+struct RenderError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// A PDF document of A4 pages whose bytes go to a sink as they are made.
+class PdfDocument {
+public:
+    /// Starts a document writing to `sink`; throws RenderError.
+    explicit PdfDocument(std::function<void(std::string_view)> sink);
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    /// Lays out the printer stream of one print job and draws its pages; throws RenderError.
+    void add_job(std::string_view job);
+    /// Ends the document and writes its last bytes; throws RenderError.
+    void finish();
+    /// The number of pages drawn so far.
+    int pages() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+/// The PDF of one print job; throws RenderError.
+std::string render_job_pdf(std::string_view job);
+
+}  // namespace orifice::print
