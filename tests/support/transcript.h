@@ -42,7 +42,7 @@ struct RunDirectory {
     /// The environment of a run here: PATH (stub lp first), LP_STUB_DIR, HOME,
     /// plus `extra` ("NAME=value").
     std::vector<std::string> environment(const std::vector<std::string>& extra = {}) const;
-    /// Starts build/orifice here with these file actions and the environment
+    /// Starts the built program here with these file actions and the environment
     /// above plus LANG=C; its process id.
     int spawn(const posix_spawn_file_actions_t* file_actions) const;
     std::vector<std::string> jobs() const;
@@ -51,7 +51,7 @@ struct RunDirectory {
     LpMode lp;
 };
 
-/// Runs build/orifice on `input` in a fresh temporary directory.
+/// Runs the built program on `input` in a fresh temporary directory.
 RunOutcome run_orifice(std::string_view input, const RunOptions& options = {});
 
 /// A transcript file: sections "=== input", "=== stdout", "=== stderr",
