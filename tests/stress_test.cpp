@@ -132,7 +132,9 @@ TEST(Stress, AReaderThatClosesThePipeEarly) {
     std::vector<std::string> one = lines_of(load_transcript(kWorked).input);
     std::string input;
     for (int i = 0; i < 50; ++i) {
-        one.back() = i < 49 ? "2" : "3";  // the final menu: a new case, the last time the end
+        // The final menu: a new case, the last time the end. (A character,
+        // not a literal: GCC 12 at -O2 warns falsely on the literal's copy.)
+        one.back().assign(1, i < 49 ? '2' : '3');
         input += joined(one);
     }
     RunDirectory dir(LpMode::capture);

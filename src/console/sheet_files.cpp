@@ -25,7 +25,9 @@ std::string sheet_file_stem(std::string_view tag_cp932, const std::tm& t) {
 
 std::string save_sheet_file(const std::string& dir, const std::string& stem, std::string_view pdf) {
     for (int n = 1;; ++n) {
-        std::string path = dir + "/" + stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".pdf";
+        std::string path = dir + "/" + stem;
+        if (n > 1) path.append("-").append(std::to_string(n));
+        path.append(".pdf");
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) throw SheetSaveError(path + ": " + std::strerror(errno));
