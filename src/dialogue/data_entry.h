@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "dialogue/sizing_case.h"
+#include "sizing/sizing_case.h"
 
 namespace orifice {
 

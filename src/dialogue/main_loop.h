@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "dialogue/sizing_case.h"
+#include "sizing/sizing_case.h"
 
 namespace orifice {
 

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/output.h"
-#include "dialogue/sizing_case.h"
+#include "sizing/sizing_case.h"
 
 namespace orifice {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogue/sizing_case.h"
+#include "sizing/sizing_case.h"
 
 namespace orifice {
 
