@@ -94,6 +94,7 @@ TEST(Console, AnswersAtTheTerminalStartANewLine) {
 TEST(Console, EachSheetIsOnePrintJob) {
     MemoryConsole mc;
     Console& con = mc.console;
+    con.connect_printer();
     for (int sheet = 0; sheet < 2; ++sheet) {
         Output& prn = con.output(kPrinter);
         prn.record('0', "S");
@@ -112,6 +113,7 @@ TEST(Console, EachSheetIsOnePrintJob) {
 TEST(Console, ARunTimeErrorSendsTheSheetCutShortAndClosesTheLines) {
     MemoryConsole mc;
     Console& con = mc.console;
+    con.connect_printer();
     con.output(kPrinter).record('0', "S");
     con.screen().prompt("P: ");
     RunTimeError e{"F6501", "READ(CON)", "end of file encountered"};
@@ -125,6 +127,7 @@ TEST(Console, ARunTimeErrorSendsTheSheetCutShortAndClosesTheLines) {
 TEST(Console, AFailedPrintJobIsReportedAndTheRunGoesOn) {
     MemoryConsole mc;
     mc.spooler.next = {JobResult::Status::failed, "lp ended with exit status 1"};
+    mc.console.connect_printer();
     mc.console.output(kPrinter).record('1', "");
     EXPECT_NE(mc.error.bytes.find("(the sheet was not printed): lp ended with exit status 1\r\n"), std::string::npos);
     mc.spooler.next = {JobResult::Status::no_space, ""};

@@ -73,7 +73,7 @@ TEST(NameTextWidths, TapTextsUseTheFullWidthCharacters) {
 
 TEST(MaterialList, WritesSeventeenRecordsToTheScreen) {
     MemoryConsole mc;
-    MATLST(mc.console, kScreen);
+    MATLST(mc.console.screen());
     // The first record finds no line open; the empty record 17 only closes record 16.
     const char* expected =
         " ********************************************<CRLF>\n"
@@ -99,7 +99,7 @@ TEST(MaterialList, WritesSeventeenRecordsToTheScreen) {
 
 TEST(MaterialList, EveryBoxRecordIsFortyFiveColumns) {
     MemoryConsole mc;
-    MATLST(mc.console, kScreen);
+    MATLST(mc.console.screen());
     std::string_view rest = mc.screen.bytes;
     int records = 0;
     for (std::size_t end; (end = rest.find("\r\n")) != std::string_view::npos; rest.remove_prefix(end + 2)) {
@@ -112,16 +112,17 @@ TEST(MaterialList, EveryBoxRecordIsFortyFiveColumns) {
 
 TEST(MaterialList, SameRecordsEveryTime) {
     MemoryConsole once, twice;
-    MATLST(once.console, kScreen);
-    MATLST(twice.console, kScreen);
-    MATLST(twice.console, kScreen);
+    MATLST(once.console.screen());
+    MATLST(twice.console.screen());
+    MATLST(twice.console.screen());
     // The second box begins with the line end that closes the first one's empty record.
     EXPECT_EQ(twice.screen.bytes, once.screen.bytes + "\r\n" + once.screen.bytes);
 }
 
 TEST(MaterialList, GoesToTheOutputItIsGiven) {
     MemoryConsole mc;
-    MATLST(mc.console, kPrinter);
+    mc.console.connect_printer();
+    MATLST(mc.console.output(kPrinter));
     EXPECT_TRUE(mc.screen.bytes.empty());
     mc.console.finish(nullptr);
     ASSERT_EQ(mc.spooler.jobs.size(), 1u);
@@ -132,7 +133,7 @@ TEST(MaterialList, GoesToTheOutputItIsGiven) {
 template <typename F>
 std::string name_line(F writer, std::int32_t selector) {
     MemoryConsole mc;
-    writer(mc.console, kScreen, selector);
+    writer(mc.console.screen(), selector);
     return mc.screen.bytes;
 }
 
@@ -206,9 +207,9 @@ TEST(TapLine, NamesEachArrangementFromColumn36) {
 
 TEST(NameLines, StandOneBelowTheOther) {
     MemoryConsole mc;
-    PIPMAT(mc.console, kScreen, 1);
-    TAPLIN(mc.console, kScreen, 3);
-    ORFMAT(mc.console, kScreen, 4);
+    PIPMAT(mc.console.screen(), 1);
+    TAPLIN(mc.console.screen(), 3);
+    ORFMAT(mc.console.screen(), 4);
     EXPECT_EQ(mc.screen.bytes,
               encode("      配 管 の 材 質：             SS41P(SS41 SGP STPG etc.)<CRLF>"
                      "      オリフィスタップ：           フランジタップ<CRLF>"
@@ -217,9 +218,11 @@ TEST(NameLines, StandOneBelowTheOther) {
 
 TEST(NameLines, WithThePrinterNothingReachesTheScreen) {
     MemoryConsole mc;
-    PIPMAT(mc.console, kPrinter, 4);
-    TAPLIN(mc.console, kPrinter, 2);
-    ORFMAT(mc.console, kPrinter, 8);
+    mc.console.connect_printer();
+    Output& printer = mc.console.output(kPrinter);
+    PIPMAT(printer, 4);
+    TAPLIN(printer, 2);
+    ORFMAT(printer, 8);
     EXPECT_TRUE(mc.screen.bytes.empty());
     mc.console.finish(nullptr);
     ASSERT_EQ(mc.spooler.jobs.size(), 1u);

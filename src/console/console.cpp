@@ -31,12 +31,6 @@ Console::Console(const ConsoleStreams& s)
       printer_sink_(s.spooler, s.screen, s.error, s.screen_terminal),
       printer_(printer_sink_) {}
 
-Output& Console::output(std::int32_t unit) {
-    if (unit != kPrinter) return screen_;
-    connect_printer();
-    return printer_;
-}
-
 void Console::connect_printer() { printer_connected_ = true; }
 
 void Console::CLRSCR() {

@@ -50,8 +50,8 @@ public:
     explicit Console(const ConsoleStreams& s);
 
     Output& screen() { return screen_; }
-    /// The output with this number: kScreen or kPrinter (connected first).
-    Output& output(std::int32_t unit);
+    /// The output with this number: the printer output for kPrinter, the screen otherwise.
+    Output& output(std::int32_t unit) { return unit == kPrinter ? printer_ : screen_; }
 
     /// Clears the screen.
     void CLRSCR();

@@ -17,7 +17,7 @@ void write_box(Output& screen, std::initializer_list<std::string_view> rows, boo
 
 std::int32_t ask_material(Console& con, std::string_view prompt, bool empty_line_before) {
     con.CLRSCR();
-    MATLST(con, kScreen);
+    MATLST(con.screen());
     if (empty_line_before) con.screen().empty_line();
     return ask_in_range(con, prompt, 1, 9);
 }

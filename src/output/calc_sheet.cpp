@@ -26,13 +26,13 @@ void write_identification(Output& out, const SizingCase& c) {
     Record(' ').skip(6).text(t::kSeibanLabel).skip(21).field(c.SEIBAN).write_to(out);
 }
 
-void write_conditions(Console& con, Output& out, const SizingCase& c) {
+void write_conditions(Output& out, const SizingCase& c) {
     Record('0').skip(6).text(t::kConditionsHeading).write_to(out);
     out.empty_line();
     Record(' ').skip(6).text(t::kFluidLabel).skip(21).field(c.FLUID).write_to(out);
-    PIPMAT(con, c.IOUT, c.MATP);
-    TAPLIN(con, c.IOUT, c.ITAP);
-    ORFMAT(con, c.IOUT, c.MATO);
+    PIPMAT(out, c.MATP);
+    TAPLIN(out, c.ITAP);
+    ORFMAT(out, c.MATO);
 
     Record('0')
         .skip(6)
@@ -211,7 +211,7 @@ void write_sheet(Console& con, SizingCase& c) {
     Output& out = con.output(c.IOUT);
     write_title_box(out);
     write_identification(out, c);
-    write_conditions(con, out, c);
+    write_conditions(out, c);
     write_coefficients(out, c);
     write_tap_distances(out, c);
     Record(' ')

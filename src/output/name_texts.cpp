@@ -12,20 +12,19 @@ namespace t = output_texts;
 void write_box_line(Output& out, std::string_view line) { Record(' ').skip(1).text(line).write_to(out); }
 
 /// A material line of the sheet: the name starts in column 36.
-void write_material_line(Console& con, std::int32_t unit, std::string_view label, std::int32_t number) {
+void write_material_line(Output& out, std::string_view label, std::int32_t number) {
     if (number < 1 || number > 9) return;
     Record(' ')
         .skip(6)
         .text(label)
         .skip(13)
         .text(t::kMaterials[static_cast<std::size_t>(number - 1)].sheet_name)
-        .write_to(con.output(unit));
+        .write_to(out);
 }
 
 }  // namespace
 
-void MATLST(Console& con, const std::int32_t& unit) {
-    Output& out = con.output(unit);
+void MATLST(Output& out) {
     write_box_line(out, t::kListStars);
     write_box_line(out, t::kListBlank);
     write_box_line(out, t::kListTitle);
@@ -37,18 +36,18 @@ void MATLST(Console& con, const std::int32_t& unit) {
     out.empty_line();
 }
 
-void PIPMAT(Console& con, const std::int32_t& IOUT, const std::int32_t& MATP) {
-    write_material_line(con, IOUT, t::kPipeMaterialLabel, MATP);
+void PIPMAT(Output& out, const std::int32_t& MATP) {
+    write_material_line(out, t::kPipeMaterialLabel, MATP);
 }
 
-void TAPLIN(Console& con, const std::int32_t& IOUT, const std::int32_t& ITAP) {
+void TAPLIN(Output& out, const std::int32_t& ITAP) {
     std::string_view name =
         ITAP >= 1 && ITAP <= 3 ? t::kTapNames[static_cast<std::size_t>(ITAP - 1)] : t::kTapNameOther;
-    Record(' ').skip(6).text(t::kTapLabel).skip(11).text(name).write_to(con.output(IOUT));
+    Record(' ').skip(6).text(t::kTapLabel).skip(11).text(name).write_to(out);
 }
 
-void ORFMAT(Console& con, const std::int32_t& IOUT, const std::int32_t& MATO) {
-    write_material_line(con, IOUT, t::kPlateMaterialLabel, MATO);
+void ORFMAT(Output& out, const std::int32_t& MATO) {
+    write_material_line(out, t::kPlateMaterialLabel, MATO);
 }
 
 }  // namespace orifice
