@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "output/calc_sheet.h"
+#include "sizing/sizorf.h"
 #include "support/cp932_text.h"
 #include "support/memory_console.h"
 
@@ -138,9 +139,16 @@ std::string sheet_for_tap(std::string_view tap_name, bool tap_distances) {
     return s;
 }
 
+/// The sheet as the main loop writes it: the head, the check flow, the tail.
+void write_sheet(Output& out, SizingCase& c) {
+    write_sheet_head(out, c);
+    CHKFLW(c);
+    write_sheet_tail(out, c);
+}
+
 std::string written_sheet(SizingCase& c) {
     MemoryConsole mc;
-    write_sheet(mc.console, c);
+    write_sheet(mc.console.screen(), c);
     EXPECT_TRUE(mc.spooler.jobs.empty());
     return mc.screen.bytes;
 }
@@ -181,13 +189,14 @@ TEST(CalcSheet, DAndD2SheetToThePrinterIsOneJob) {
     c.ITAP = 2;
     c.IPRINT = 1;
     c.IOUT = kPrinter;
-    write_sheet(mc.console, c);
+    mc.console.connect_printer();
+    write_sheet(mc.console.output(kPrinter), c);
     EXPECT_TRUE(mc.screen.bytes.empty());
     ASSERT_EQ(mc.spooler.jobs.size(), 1u);
     expect_bytes(mc.spooler.jobs[0], sheet_for_tap("Ｄ・Ｄ／２タップ", true));
 
     // The next sheet follows the new-page record of this one: two line ends before its first record.
-    write_sheet(mc.console, c);
+    write_sheet(mc.console.output(kPrinter), c);
     ASSERT_EQ(mc.spooler.jobs.size(), 2u);
     EXPECT_EQ(mc.spooler.jobs[1], "\r\n" + mc.spooler.jobs[0]);
 }
@@ -196,8 +205,8 @@ TEST(CalcSheet, SameBytesOnTheScreenAndThePrinter) {
     SizingCase c = worked_case();
     std::string screen = written_sheet(c);
     MemoryConsole mc;
-    c.IOUT = kPrinter;
-    write_sheet(mc.console, c);
+    mc.console.connect_printer();
+    write_sheet(mc.console.output(kPrinter), c);
     ASSERT_EQ(mc.spooler.jobs.size(), 1u);
     EXPECT_EQ(mc.spooler.jobs[0], screen);
 }
@@ -294,6 +303,24 @@ TEST(CalcSheet, CheckFlowComesFromTheCurrentResults) {
     c.DP = 1250;
     std::string sheet = written_sheet(c);
     EXPECT_EQ(record_with(sheet, "計算流量").substr(41, 11), "   2999.825");
+}
+
+TEST(CalcSheet, SplitAtTheCheckFlow) {
+    // The head ends with the Reynolds lines; the tail writes the check flow it is given.
+    SizingCase c = worked_case();
+    c.Wcal = 1234.5f;
+    MemoryConsole mc;
+    write_sheet_head(mc.console.screen(), c);
+    EXPECT_TRUE(mc.screen.bytes.ends_with(encode("<CRLF>                  （平均流量時）   RED    764300.0")));
+    const std::size_t head = mc.screen.bytes.size();
+    write_sheet_tail(mc.console.screen(), c);
+    expect_bytes(mc.screen.bytes.substr(head),
+                 "<CRLF>      計算流量（計算値）           Wcal     1234.500     (Kg/h)"
+                 "<CRLF>      Wcal=0.012522*EPS*AB2"
+                 "<CRLF>          *Dt*Dt*SQRT(DP*GAMMA1)"
+                 "<CRLF><CRLF>      面積膨張係数（配管）         E1          1.007300"
+                 "<CRLF>            （オリフィス）         E2          1.006100"
+                 "<CRLF><CRLF><FF><BS> <CR>");
 }
 
 TEST(CalcSheet, TooWideValueIsAsterisksAndTheSheetGoesOn) {

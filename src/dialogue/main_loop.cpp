@@ -24,6 +24,14 @@ void ask_printer(Console& con, SizingCase& c) {
     }
 }
 
+/// The calculation sheet of case c, its check flow computed between the two parts: a fault there
+/// leaves the head written, and the sheet cut short still reaches the printer.
+void write_sheet(Output& out, SizingCase& c) {
+    write_sheet_head(out, c);
+    CHKFLW(c);
+    write_sheet_tail(out, c);
+}
+
 }  // namespace
 
 void main_loop(Console& con, SizingCase& c) {
@@ -66,7 +74,7 @@ void main_loop(Console& con, SizingCase& c) {
                     c.IOUT = kScreen;
                 }
                 con.CLRSCR();
-                write_sheet(con, c);
+                write_sheet(con.output(c.IOUT), c);
                 if (c.IPRINT == 2) con.WAITKY(texts::kSheetPause);
                 con.CLRSCR();
                 write_box(con.screen(),

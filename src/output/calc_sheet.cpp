@@ -4,7 +4,6 @@
 #include "output/check_screen.h"
 #include "output/name_texts.h"
 #include "output/output_texts.h"
-#include "sizing/sizorf.h"
 
 namespace orifice {
 
@@ -207,8 +206,7 @@ void write_area_factors(Output& out, const SizingCase& c) {
 
 }  // namespace
 
-void write_sheet(Console& con, SizingCase& c) {
-    Output& out = con.output(c.IOUT);
+void write_sheet_head(Output& out, const SizingCase& c) {
     write_title_box(out);
     write_identification(out, c);
     write_conditions(out, c);
@@ -225,7 +223,9 @@ void write_sheet(Console& con, SizingCase& c) {
         .text(t::kUnitMmH2O)
         .write_to(out);
     write_reynolds_lines(out, c.REDMAX, c.REDAV);
-    CHKFLW(c);
+}
+
+void write_sheet_tail(Output& out, const SizingCase& c) {
     write_check_flow(out, c);
     write_area_factors(out, c);
     out.empty_line();

@@ -1,11 +1,16 @@
 #pragma once
 
-#include "console/console.h"
+#include "console/output.h"
 #include "sizing/sizing_case.h"
 
 namespace orifice {
 
-/// Writes the calculation sheet of case c to output c.IOUT, computing its check flow Wcal on the way.
-void write_sheet(Console& con, SizingCase& c);
+/// Writes the first part of the calculation sheet of case c to `out`: from the title box to the two
+/// Reynolds lines.
+void write_sheet_head(Output& out, const SizingCase& c);
+
+/// Writes the rest of the sheet of case c to `out`, from the check flow Wcal (computed by CHKFLW after
+/// the head was written) to the new-page record.
+void write_sheet_tail(Output& out, const SizingCase& c);
 
 }  // namespace orifice
