@@ -2,6 +2,7 @@
 
 #include "dialogue/data_entry.h"
 #include "dialogue/texts.h"
+#include "output/box.h"
 
 namespace orifice {
 

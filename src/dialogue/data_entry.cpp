@@ -1,19 +1,10 @@
 #include "dialogue/data_entry.h"
 
-#include "console/record.h"
 #include "dialogue/texts.h"
+#include "output/box.h"
 #include "output/name_texts.h"
 
 namespace orifice {
-
-void write_box(Output& screen, std::initializer_list<std::string_view> rows, bool empty_record_after) {
-    char control = '0';
-    for (std::string_view row : rows) {
-        screen.record(control, row);
-        control = ' ';
-    }
-    if (empty_record_after) screen.empty_line();
-}
 
 std::int32_t ask_material(Console& con, std::string_view prompt, bool empty_line_before) {
     con.CLRSCR();

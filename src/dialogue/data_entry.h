@@ -1,17 +1,12 @@
 #pragma once
 
-#include <initializer_list>
+#include <cstdint>
 #include <string_view>
 
 #include "console/console.h"
 #include "sizing/sizing_case.h"
 
 namespace orifice {
-
-/// Writes a box of records to the screen: the first with the control
-/// character "0" (one empty line before it), the others with blank; an empty
-/// record follows when `empty_record_after` is set.
-void write_box(Output& screen, std::initializer_list<std::string_view> rows, bool empty_record_after);
 
 /// Asks every input of a new case, from the TAG number to the differential
 /// pressure, refusing out-of-range answers by asking again.

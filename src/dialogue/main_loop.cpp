@@ -4,6 +4,7 @@
 #include "dialogue/change_menu.h"
 #include "dialogue/data_entry.h"
 #include "dialogue/texts.h"
+#include "output/box.h"
 #include "output/calc_sheet.h"
 #include "output/check_screen.h"
 #include "sizing/math_fault.h"

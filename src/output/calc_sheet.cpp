@@ -1,9 +1,12 @@
 #include "output/calc_sheet.h"
 
+#include <span>
+
 #include "console/record.h"
-#include "output/check_screen.h"
+#include "output/box.h"
 #include "output/name_texts.h"
 #include "output/output_texts.h"
+#include "output/value_line.h"
 
 namespace orifice {
 
@@ -11,223 +14,101 @@ namespace {
 
 namespace t = output_texts;
 
-void write_title_box(Output& out) {
-    Record('0').skip(16).text(t::kTitleStars).write_to(out);
-    Record(' ').skip(16).text(t::kTitleBlank).write_to(out);
-    Record(' ').skip(16).text(t::kTitle).write_to(out);
-    Record(' ').skip(16).text(t::kSubtitle).write_to(out);
-    Record(' ').skip(16).text(t::kTitleStars).write_to(out);
+constexpr int kTitleIndent = 16;  ///< blank columns before the title box: the box stands in columns 17-51
+constexpr int kLabelIndent = 6;   ///< blank columns before a label: labels start in column 7
+constexpr std::int32_t kDAndD2Taps = 2;  ///< the tap arrangement whose sheet shows the tap distances
+constexpr int kFormulaIndent = 10;  ///< blank columns before the formula's second line, under its "=0.01"
+
+/// One value line of the sheet: its layout and the field of the case it shows.
+struct SheetRow {
+    ValueLine line;
+    float SizingCase::*value;
+    bool dd2_taps_only = false;  ///< written only for D and D/2 taps
+};
+
+/// The process inputs, from the maximum flow to the isentropic exponent.
+constexpr SheetRow kConditionRows[] = {
+    {{'0', t::kWmaxLabel, 18, "WMAX", 3, 9, 2, 6, t::kUnitKgH}, &SizingCase::WMAX},
+    {{' ', t::kWavLabel, 18, "WAV", 4, 9, 2, 6, t::kUnitKgH}, &SizingCase::WAV},
+    {{' ', t::kT1Label, 18, "T1", 7, 7, 2, 6, t::kUnitDegC}, &SizingCase::T1},
+    {{' ', t::kP1Label, 18, "P1", 7, 7, 2, 6, t::kUnitKgCm2G}, &SizingCase::P1},
+    {{' ', t::kGammaLabel, 18, "GAMMA1", 4, 8, 4, 4, t::kUnitKgM3}, &SizingCase::GAMMA1},
+    {{' ', t::kIitaLabel, 18, "IITA", 7, 7, 4, 4, t::kUnitCp}, &SizingCase::IITA},
+    {{' ', t::kDpLabel, 23, "DP", 5, 9, 2, 6, t::kUnitMmH2O}, &SizingCase::DP},
+    {{' ', t::kD20Label, 21, "D20", 5, 8, 2, 6, t::kUnitMm}, &SizingCase::D20},
+    {{' ', t::kKappaLabel, 21, "KAPPA", 4, 8, 3, 0, {}}, &SizingCase::KAPPA},
+};
+
+/// The results, from the expansibility factor to the two Reynolds lines.
+constexpr SheetRow kResultRows[] = {
+    {{' ', t::kEpsLabel, 11, "EPS", 8, 8, 5, 0, {}}, &SizingCase::EPS},
+    {{' ', t::kEab2Label, 23, "EAB2", 7, 8, 5, 0, {}}, &SizingCase::EAB2},
+    {{' ', t::kAb2Label, 23, "AB2", 8, 8, 5, 0, {}}, &SizingCase::AB2},
+    {result_lines::kRatio, &SizingCase::BETA},
+    {{' ', t::kAreaRatioLabel, 19, "BETA**2", 4, 8, 5, 0, {}}, &SizingCase::AM},
+    {{' ', t::kCLabel, 15, "C", 10, 8, 5, 0, {}}, &SizingCase::C},
+    {{' ', t::kELabel, 9, "E", 10, 8, 5, 0, {}}, &SizingCase::E},
+    {{' ', t::kAlphaLabel, 18, "ALPHA", 6, 8, 5, 0, {}}, &SizingCase::ALPHA},
+    {result_lines::kPipeDiameter, &SizingCase::Dt},
+    {result_lines::kBore, &SizingCase::dt},
+    {result_lines::kBore20, &SizingCase::d20},
+    {{' ', t::kXuLabel, 9, "XU", 6, 9, 3, 0, t::kUnitMm}, &SizingCase::XU, true},
+    {{' ', t::kXdLabel, 9, "XD", 6, 9, 3, 0, t::kUnitMm}, &SizingCase::XD, true},
+    {{' ', t::kPlLabel, 18, "PL", 5, 9, 2, 6, t::kUnitMmH2O}, &SizingCase::PL},
+    {result_lines::kReynoldsMax, &SizingCase::REDMAX},
+    {result_lines::kReynoldsAv, &SizingCase::REDAV},
+};
+
+/// The check flow; its formula follows on two lines.
+constexpr SheetRow kCheckFlowRows[] = {
+    {{' ', t::kWcalLabel, 11, "Wcal", 2, 11, 3, 5, t::kUnitKgH}, &SizingCase::Wcal},
+};
+
+/// The two area expansion factors.
+constexpr SheetRow kAreaFactorRows[] = {
+    {{'0', t::kE1Label, 9, "E1", 9, 9, 6, 0, {}}, &SizingCase::E1},
+    {{' ', t::kE2Label, 9, "E2", 9, 9, 6, 0, {}}, &SizingCase::E2},
+};
+
+void write_rows(Output& out, const SizingCase& c, std::span<const SheetRow> rows) {
+    for (const SheetRow& row : rows) {
+        if (row.dd2_taps_only && c.ITAP != kDAndD2Taps) continue;
+        write_value_line(out, row.line, c.*row.value);
+    }
 }
 
-/// TAG number and job number; the texts stand in columns 36 to 55.
-void write_identification(Output& out, const SizingCase& c) {
-    Record('0').skip(6).text(t::kTagLabel).skip(15).field(c.TAGNO).write_to(out);
-    Record(' ').skip(6).text(t::kSeibanLabel).skip(21).field(c.SEIBAN).write_to(out);
-}
-
-void write_conditions(Output& out, const SizingCase& c) {
-    Record('0').skip(6).text(t::kConditionsHeading).write_to(out);
-    out.empty_line();
-    Record(' ').skip(6).text(t::kFluidLabel).skip(21).field(c.FLUID).write_to(out);
-    PIPMAT(out, c.MATP);
-    TAPLIN(out, c.ITAP);
-    ORFMAT(out, c.MATO);
-
-    Record('0')
-        .skip(6)
-        .text(t::kWmaxLabel)
-        .skip(18)
-        .text("WMAX")
-        .skip(3)
-        .number(c.WMAX, 9, 2)
-        .skip(6)
-        .text(t::kUnitKgH)
-        .write_to(out);
-    Record(' ')
-        .skip(6)
-        .text(t::kWavLabel)
-        .skip(18)
-        .text("WAV")
-        .skip(4)
-        .number(c.WAV, 9, 2)
-        .skip(6)
-        .text(t::kUnitKgH)
-        .write_to(out);
-    Record(' ')
-        .skip(6)
-        .text(t::kT1Label)
-        .skip(18)
-        .text("T1")
-        .skip(7)
-        .number(c.T1, 7, 2)
-        .skip(6)
-        .text(t::kUnitDegC)
-        .write_to(out);
-    Record(' ')
-        .skip(6)
-        .text(t::kP1Label)
-        .skip(18)
-        .text("P1")
-        .skip(7)
-        .number(c.P1, 7, 2)
-        .skip(6)
-        .text(t::kUnitKgCm2G)
-        .write_to(out);
-    Record(' ')
-        .skip(6)
-        .text(t::kGammaLabel)
-        .skip(18)
-        .text("GAMMA1")
-        .skip(4)
-        .number(c.GAMMA1, 8, 4)
-        .skip(4)
-        .text(t::kUnitKgM3)
-        .write_to(out);
-    Record(' ')
-        .skip(6)
-        .text(t::kIitaLabel)
-        .skip(18)
-        .text("IITA")
-        .skip(7)
-        .number(c.IITA, 7, 4)
-        .skip(4)
-        .text(t::kUnitCp)
-        .write_to(out);
-    Record(' ')
-        .skip(6)
-        .text(t::kDpLabel)
-        .skip(23)
-        .text("DP")
-        .skip(5)
-        .number(c.DP, 9, 2)
-        .skip(6)
-        .text(t::kUnitMmH2O)
-        .write_to(out);
-    Record(' ')
-        .skip(6)
-        .text(t::kD20Label)
-        .skip(21)
-        .text("D20")
-        .skip(5)
-        .number(c.D20, 8, 2)
-        .skip(6)
-        .text(t::kUnitMm)
-        .write_to(out);
-    Record(' ')
-        .skip(6)
-        .text(t::kKappaLabel)
-        .skip(21)
-        .text("KAPPA")
-        .skip(4)
-        .number(c.KAPPA, 8, 3)
-        .write_to(out);
-}
-
-/// From the constant of the flow equation to the two bore lines.
-void write_coefficients(Output& out, const SizingCase& c) {
-    Record('0').skip(6).text(t::kResultsHeading).write_to(out);
-    Record('0').skip(6).text(t::kConstantLabel).skip(30).text(t::kFlowConstant).write_to(out);
-    Record(' ').skip(6).text(t::kEpsLabel).skip(11).text("EPS").skip(8).number(c.EPS, 8, 5).write_to(out);
-    Record(' ').skip(6).text(t::kEab2Label).skip(23).text("EAB2").skip(7).number(c.EAB2, 8, 5).write_to(out);
-    Record(' ')
-        .skip(6)
-        .text(t::kAb2Label)
-        .skip(23)
-        .text("AB2")
-        .skip(1)
-        .skip(7)
-        .number(c.AB2, 8, 5)
-        .write_to(out);
-    write_diameter_ratio_line(out, c.BETA);
-    Record(' ')
-        .skip(6)
-        .text(t::kAreaRatioLabel)
-        .skip(19)
-        .text("BETA**2")
-        .skip(4)
-        .number(c.AM, 8, 5)
-        .write_to(out);
-    Record(' ').skip(6).text(t::kCLabel).skip(15).text("C").skip(10).number(c.C, 8, 5).write_to(out);
-    Record(' ').skip(6).text(t::kELabel).skip(9).text("E").skip(10).number(c.E, 8, 5).write_to(out);
-    Record(' ')
-        .skip(6)
-        .text(t::kAlphaLabel)
-        .skip(18)
-        .text("ALPHA")
-        .skip(6)
-        .number(c.ALPHA, 8, 5)
-        .write_to(out);
-    write_pipe_diameter_line(out, c.Dt);
-    write_bore_lines(out, c.dt, c.d20);
-}
-
-/// The tap-distance lines appear only for D and D/2 taps.
-void write_tap_distances(Output& out, const SizingCase& c) {
-    if (c.ITAP != 2) return;
-    Record(' ')
-        .skip(6)
-        .text(t::kXuLabel)
-        .skip(9)
-        .text("XU")
-        .skip(6)
-        .number(c.XU, 9, 3)
-        .text(t::kUnitMm)
-        .write_to(out);
-    Record(' ')
-        .skip(6)
-        .text(t::kXdLabel)
-        .skip(9)
-        .text("XD")
-        .skip(6)
-        .number(c.XD, 9, 3)
-        .text(t::kUnitMm)
-        .write_to(out);
-}
-
-void write_check_flow(Output& out, const SizingCase& c) {
-    Record(' ')
-        .skip(6)
-        .text(t::kWcalLabel)
-        .skip(11)
-        .text("Wcal")
-        .skip(2)
-        .number(c.Wcal, 11, 3)
-        .skip(5)
-        .text(t::kUnitKgH)
-        .write_to(out);
-    Record(' ').skip(6).text(t::kWcalFormula1).write_to(out);
-    Record(' ').skip(10).text(t::kWcalFormula2).write_to(out);
-}
-
-void write_area_factors(Output& out, const SizingCase& c) {
-    Record('0').skip(6).text(t::kE1Label).skip(9).text("E1").skip(9).number(c.E1, 9, 6).write_to(out);
-    Record(' ').skip(6).text(t::kE2Label).skip(9).text("E2").skip(9).number(c.E2, 9, 6).write_to(out);
+/// A record of one fixed text after the label indent.
+void write_text(Output& out, char control, std::string_view text, int skip = kLabelIndent) {
+    Record(control).skip(skip).text(text).write_to(out);
 }
 
 }  // namespace
 
 void write_sheet_head(Output& out, const SizingCase& c) {
-    write_title_box(out);
-    write_identification(out, c);
-    write_conditions(out, c);
-    write_coefficients(out, c);
-    write_tap_distances(out, c);
-    Record(' ')
-        .skip(6)
-        .text(t::kPlLabel)
-        .skip(18)
-        .text("PL")
-        .skip(5)
-        .number(c.PL, 9, 2)
-        .skip(6)
-        .text(t::kUnitMmH2O)
-        .write_to(out);
-    write_reynolds_lines(out, c.REDMAX, c.REDAV);
+    write_box(out, {t::kTitleStars, t::kTitleBlank, t::kTitle, t::kSubtitle, t::kTitleStars}, false,
+              kTitleIndent);
+
+    // The TAG number, the job number and the fluid stand in columns 36 to 55.
+    Record('0').skip(kLabelIndent).text(t::kTagLabel).skip(15).field(c.TAGNO).write_to(out);
+    Record(' ').skip(kLabelIndent).text(t::kSeibanLabel).skip(21).field(c.SEIBAN).write_to(out);
+    write_text(out, '0', t::kConditionsHeading);
+    out.empty_line();
+    Record(' ').skip(kLabelIndent).text(t::kFluidLabel).skip(21).field(c.FLUID).write_to(out);
+    PIPMAT(out, c.MATP);
+    TAPLIN(out, c.ITAP);
+    ORFMAT(out, c.MATO);
+    write_rows(out, c, kConditionRows);
+
+    write_text(out, '0', t::kResultsHeading);
+    Record('0').skip(kLabelIndent).text(t::kConstantLabel).skip(30).text(t::kFlowConstant).write_to(out);
+    write_rows(out, c, kResultRows);
 }
 
 void write_sheet_tail(Output& out, const SizingCase& c) {
-    write_check_flow(out, c);
-    write_area_factors(out, c);
+    write_rows(out, c, kCheckFlowRows);
+    write_text(out, ' ', t::kWcalFormula1);
+    write_text(out, ' ', t::kWcalFormula2, kFormulaIndent);
+    write_rows(out, c, kAreaFactorRows);
     out.empty_line();
     out.record('1', {});
 }

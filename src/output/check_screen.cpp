@@ -1,7 +1,8 @@
 #include "output/check_screen.h"
 
-#include "console/record.h"
+#include "output/box.h"
 #include "output/output_texts.h"
+#include "output/value_line.h"
 #include "sizing/rngchk.h"
 
 namespace orifice {
@@ -10,13 +11,7 @@ namespace {
 
 namespace t = output_texts;
 
-void write_check_box(Output& out) {
-    Record('0').skip(6).text(t::kCheckStars).write_to(out);
-    Record(' ').skip(6).text(t::kCheckBlank).write_to(out);
-    Record(' ').skip(6).text(t::kCheckTitle).write_to(out);
-    Record(' ').skip(6).text(t::kCheckBlank).write_to(out);
-    Record(' ').skip(6).text(t::kCheckStars).write_to(out);
-}
+constexpr int kCheckBoxIndent = 6;  ///< blank columns before the check box: the box stands in columns 7-34
 
 std::string_view message_of(RangeFinding f) {
     switch (f) {
@@ -49,54 +44,28 @@ void write_findings(Output& out, const RangeFindings& found) {
 }  // namespace
 
 void write_pipe_diameter_line(Output& out, const float& Dt) {
-    Record(' ')
-        .skip(6)
-        .text(t::kPipeDiameterLabel)
-        .skip(11)
-        .text("Dt")
-        .skip(7)
-        .number(Dt, 8, 3)
-        .skip(5)
-        .text(t::kUnitMm)
-        .write_to(out);
+    write_value_line(out, result_lines::kPipeDiameter, Dt);
 }
 
 void write_bore_lines(Output& out, const float& dt, const float& d20) {
-    Record(' ')
-        .skip(6)
-        .text(t::kBoreLabel)
-        .skip(11)
-        .text("dt")
-        .skip(7)
-        .number(dt, 8, 3)
-        .skip(5)
-        .text(t::kUnitMm)
-        .write_to(out);
-    Record(' ')
-        .skip(6)
-        .text(t::kBore20Label)
-        .skip(11)
-        .text("d20")
-        .skip(6)
-        .number(d20, 8, 3)
-        .skip(5)
-        .text(t::kUnitMm)
-        .write_to(out);
+    write_value_line(out, result_lines::kBore, dt);
+    write_value_line(out, result_lines::kBore20, d20);
 }
 
 void write_diameter_ratio_line(Output& out, const float& BETA) {
-    Record(' ').skip(6).text(t::kRatioLabel).skip(19).text("BETA").skip(7).number(BETA, 8, 5).write_to(out);
+    write_value_line(out, result_lines::kRatio, BETA);
 }
 
 void write_reynolds_lines(Output& out, const float& REDMAX, const float& REDAV) {
-    Record(' ').skip(6).text(t::kReynoldsMaxLabel).skip(3).text("RED").number(REDMAX, 12, 1).write_to(out);
-    Record(' ').skip(6).text(t::kReynoldsAvLabel).skip(3).text("RED").number(REDAV, 12, 1).write_to(out);
+    write_value_line(out, result_lines::kReynoldsMax, REDMAX);
+    write_value_line(out, result_lines::kReynoldsAv, REDAV);
 }
 
 void show_check_screen(Console& con, const SizingCase& c) {
     con.CLRSCR();
     Output& screen = con.screen();
-    write_check_box(screen);
+    write_box(screen, {t::kCheckStars, t::kCheckBlank, t::kCheckTitle, t::kCheckBlank, t::kCheckStars}, false,
+              kCheckBoxIndent);
     write_findings(screen, RNGCHK(c.ITAP, c.Dt, c.dt, c.BETA, c.REDAV));
     screen.empty_line();
     write_pipe_diameter_line(screen, c.Dt);
