@@ -1,5 +1,8 @@
 #include "dialogue/change_menu.h"
 
+#include <cstdint>
+#include <string_view>
+
 #include "dialogue/data_entry.h"
 #include "dialogue/texts.h"
 #include "output/box.h"
@@ -16,7 +19,7 @@ float ask_again(Console& con, std::string_view prompt) {
 
 }  // namespace
 
-void CHGITM(Console& con, std::int32_t& MATP, std::int32_t& MATO, float& WMAX, float& WAV, float& DP, float& D20) {
+void CHGITM(Console& con, SizingCase& c) {
     con.CLRSCR();
     write_box(con.screen(),
               {texts::kChangeStars, texts::kChangeBlank, texts::kChangeFlows, texts::kChangeDp, texts::kChangeD20,
@@ -25,20 +28,20 @@ void CHGITM(Console& con, std::int32_t& MATP, std::int32_t& MATO, float& WMAX, f
     std::int32_t ICHG = ask_in_range(con, texts::kChangePrompt, 1, 5);
     switch (ICHG) {
         case 1:
-            WMAX = ask_again(con, texts::kChangeWmaxPrompt);
-            WAV = ask_again(con, texts::kChangeWavPrompt);
+            c.WMAX = ask_again(con, texts::kChangeWmaxPrompt);
+            c.WAV = ask_again(con, texts::kChangeWavPrompt);
             break;
         case 2:
-            DP = ask_again(con, texts::kChangeDpPrompt);
+            c.DP = ask_again(con, texts::kChangeDpPrompt);
             break;
         case 3:
-            D20 = ask_again(con, texts::kChangeD20Prompt);
+            c.D20 = ask_again(con, texts::kChangeD20Prompt);
             break;
         case 4:
-            MATP = ask_material(con, texts::kChangeMatpPrompt, false);
+            c.MATP = ask_material(con, texts::kChangeMatpPrompt, false);
             break;
         default:
-            MATO = ask_material(con, texts::kChangeMatoPrompt, false);
+            c.MATO = ask_material(con, texts::kChangeMatoPrompt, false);
             break;
     }
 }

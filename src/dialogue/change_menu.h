@@ -1,13 +1,12 @@
 #pragma once
 
-#include <cstdint>
-
 #include "console/console.h"
+#include "sizing/sizing_case.h"
 
 namespace orifice {
 
-/// Lets the user change one input before the case is sized again: both flows,
-/// the differential pressure, the pipe inner diameter or one of the materials.
-void CHGITM(Console& con, std::int32_t& MATP, std::int32_t& MATO, float& WMAX, float& WAV, float& DP, float& D20);
+/// Lets the user change one input of case c before it is sized again: both flows (WMAX, WAV), the
+/// differential pressure DP, the pipe inner diameter D20 or one of the materials (MATP, MATO).
+void CHGITM(Console& con, SizingCase& c);
 
 }  // namespace orifice

@@ -88,7 +88,7 @@ void main_loop(Console& con, SizingCase& c) {
                 break;
 
             case Step::recalculation:
-                CHGITM(con, c.MATP, c.MATO, c.WMAX, c.WAV, c.DP, c.D20);
+                CHGITM(con, c);
                 step = Step::sizing;
                 break;
         }
