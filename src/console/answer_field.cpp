@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::size_t kIntColumns = 2;
 constexpr std::size_t kRealColumns = 10;
-constexpr std::size_t kTextBytes = 20;
+constexpr std::size_t kTextBytes = kText20Bytes;
 
 // Longest field after the blanks are dropped.
 constexpr std::size_t kMaxField = kRealColumns;
@@ -125,8 +125,8 @@ RealField parse_real_field(std::string_view line) {
     return {std::strtof(text, nullptr), FieldError::none};
 }
 
-std::array<char, 20> take_text_field(std::string_view line) {
-    std::array<char, kTextBytes> text;
+Text20 take_text_field(std::string_view line) {
+    Text20 text;
     text.fill(' ');
     const std::size_t n = std::min(line.size(), kTextBytes);
     std::copy_n(line.begin(), n, text.begin());

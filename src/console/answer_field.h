@@ -1,8 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "common/text20.h"
 
 namespace orifice {
 
@@ -33,6 +34,6 @@ IntField parse_int_field(std::string_view line);
 RealField parse_real_field(std::string_view line);
 
 /// Text answer: the first 20 bytes of the line, blank-filled, with the split-character mend.
-std::array<char, 20> take_text_field(std::string_view line);
+Text20 take_text_field(std::string_view line);
 
 }  // namespace orifice

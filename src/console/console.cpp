@@ -72,8 +72,8 @@ float Console::ASKREA(std::string_view prompt) {
     return f.value;
 }
 
-std::array<char, 20> Console::ASKTXT(std::string_view prompt) {
-    std::array<char, 20> t = take_text_field(read_answer_line(prompt));
+Text20 Console::ASKTXT(std::string_view prompt) {
+    Text20 t = take_text_field(read_answer_line(prompt));
     answer_taken();
     return t;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/text20.h"
 #include "console/io.h"
 #include "console/line_reader.h"
 #include "console/output.h"
@@ -60,7 +60,7 @@ public:
     /// Writes the prompt and reads a real from the first 10 columns.
     float ASKREA(std::string_view prompt);
     /// Writes the prompt and reads a text of 20 bytes.
-    std::array<char, 20> ASKTXT(std::string_view prompt);
+    Text20 ASKTXT(std::string_view prompt);
     /// Shows the message (or the standard pause text) and waits for a line;
     /// a line of two or more characters is run as a command.
     void WAITKY(std::optional<std::string_view> message = std::nullopt);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
+#include "common/text20.h"
 #include "console/output.h"
 
 namespace orifice {
@@ -27,7 +27,7 @@ public:
     /// A real value right-aligned in w columns with d decimals.
     Record& number(float value, int w, int d);
     /// The 20 stored bytes of a text field, trailing blanks included.
-    Record& field(const std::array<char, 20>& t) {
+    Record& field(const Text20& t) {
         text_.append(t.data(), t.size());
         return *this;
     }

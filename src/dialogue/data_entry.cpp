@@ -30,7 +30,7 @@ std::int32_t ask_in_range(Console& con, std::string_view prompt, std::int32_t lo
 
 namespace {
 
-std::array<char, 20> ask_text(Console& con, std::string_view prompt) {
+Text20 ask_text(Console& con, std::string_view prompt) {
     con.screen().empty_line();
     return con.ASKTXT(prompt);
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-namespace orifice {
+#include "common/text20.h"
 
-/// A fixed text of exactly 20 bytes in code page 932 (blank-filled).
-using Text20 = std::array<char, 20>;
+namespace orifice {
 
 /// The one record of a calculation case: dialogue answers, identification
 /// texts, process inputs, intermediate values and results. Field names are the
