@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "console/cp932.h"
+
 namespace orifice {
 namespace {
 
@@ -32,8 +34,6 @@ bool is_sign(char c) { return c == '+' || c == '-'; }
 // Magnitude 3.402823466e38, the largest a real answer may have, as 0.3402823466 * 10^39.
 constexpr std::string_view kLimitDigits = "3402823466";
 constexpr int kLimitPoint = 39;
-
-bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 }  // namespace
 
@@ -132,9 +132,9 @@ Text20 take_text_field(std::string_view line) {
     std::copy_n(line.begin(), n, text.begin());
     if (line.size() > kTextBytes) {
         std::size_t i = 0;
-        while (i < kTextBytes - 1) i += is_lead_byte(static_cast<unsigned char>(line[i])) ? 2 : 1;
+        while (i < kTextBytes - 1) i += cp932_lead_byte(static_cast<unsigned char>(line[i])) ? 2 : 1;
         // The last character starts at the 20th byte and its second byte is cut off.
-        if (i == kTextBytes - 1 && is_lead_byte(static_cast<unsigned char>(line[i]))) text[i] = ' ';
+        if (i == kTextBytes - 1 && cp932_lead_byte(static_cast<unsigned char>(line[i]))) text[i] = ' ';
     }
     return text;
 }
