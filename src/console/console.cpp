@@ -45,7 +45,7 @@ std::string_view Console::read_answer_line(std::string_view prompt) {
     screen_.prompt(prompt);
     if (!keyboard_.line_ready()) flush();
     std::optional<std::string_view> line = keyboard_.next_line();
-    if (!line) throw RunTimeError{"F6501", "READ(CON)", "end of file encountered"};
+    if (!line) throw kEndOfInput;
     if (s_.codec == nullptr) return *line;
     converted_ = s_.codec->to_cp932(*line);
     return converted_;
@@ -59,15 +59,15 @@ void Console::answer_taken() {
 
 std::int32_t Console::ASKINT(std::string_view prompt) {
     IntField f = parse_int_field(read_answer_line(prompt));
-    if (f.error != FieldError::none) throw RunTimeError{"F6101", "READ(CON)", "invalid INTEGER"};
+    if (f.error != FieldError::none) throw kInvalidInteger;
     answer_taken();
     return f.value;
 }
 
 float Console::ASKREA(std::string_view prompt) {
     RealField f = parse_real_field(read_answer_line(prompt));
-    if (f.error == FieldError::real_overflow) throw RunTimeError{"F6104", "READ(CON)", "REAL math overflow"};
-    if (f.error != FieldError::none) throw RunTimeError{"F6103", "READ(CON)", "invalid REAL"};
+    if (f.error == FieldError::real_overflow) throw kRealOverflow;
+    if (f.error != FieldError::none) throw kInvalidReal;
     answer_taken();
     return f.value;
 }

@@ -16,9 +16,9 @@ void PrinterSink::send() {
         case JobResult::Status::printed:
             return;
         case JobResult::Status::no_space:
-            throw RunTimeError{"F6422", "WRITE(PRN)", "no space left on device"};
+            throw kPrinterNoSpace;
         case JobResult::Status::read_only:
-            throw RunTimeError{"F6421", "WRITE(PRN)", "file read-only or locked against writing"};
+            throw kPrinterReadOnly;
         case JobResult::Status::failed:
             break;
     }

@@ -105,7 +105,7 @@ int run_program(Console& con) {
         } catch (const RunTimeError& e) {
             return con.finish(&e);
         } catch (const MathFault& f) {
-            RunTimeError e{f.code, "MATH", f.message};
+            RunTimeError e{f.code, kMathUnit, f.message};
             return con.finish(&e);
         }
     } catch (const OutputFailure& f) {
