@@ -3,6 +3,7 @@
 #include "dialogue/texts.h"
 #include "output/box.h"
 #include "output/name_texts.h"
+#include "sizing/expcof.h"
 
 namespace orifice {
 
@@ -10,7 +11,7 @@ std::int32_t ask_material(Console& con, std::string_view prompt, bool empty_line
     con.CLRSCR();
     MATLST(con.screen());
     if (empty_line_before) con.screen().empty_line();
-    return ask_in_range(con, prompt, 1, 9);
+    return ask_in_range(con, prompt, 1, kMaterialCount);
 }
 
 float ask_positive(Console& con, std::string_view prompt, bool empty_line_again) {

@@ -17,7 +17,7 @@ void enter_case(Console& con, SizingCase& c);
 float ask_positive(Console& con, std::string_view prompt, bool empty_line_again);
 
 /// Clears the screen, lists the materials and asks a material number until it
-/// is 1..9 (the list is not repeated), with an empty line before the prompt
+/// is 1..kMaterialCount (the list is not repeated), with an empty line before the prompt
 /// when `empty_line_before` is set.
 std::int32_t ask_material(Console& con, std::string_view prompt, bool empty_line_before);
 

@@ -2,6 +2,7 @@
 
 #include "console/record.h"
 #include "output/output_texts.h"
+#include "sizing/expcof.h"
 
 namespace orifice {
 
@@ -13,7 +14,7 @@ void write_box_line(Output& out, std::string_view line) { Record(' ').skip(1).te
 
 /// A material line of the sheet: the name starts in column 36.
 void write_material_line(Output& out, std::string_view label, std::int32_t number) {
-    if (number < 1 || number > 9) return;
+    if (number < 1 || number > kMaterialCount) return;
     Record(' ')
         .skip(6)
         .text(label)

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/sjis.h"
+#include "sizing/expcof.h"
 
 namespace orifice::output_texts {
 
@@ -23,8 +24,8 @@ struct MaterialTexts {
     std::string_view sheet_name;  ///< no blanks around it
 };
 
-/// By material number 1..9.
-inline constexpr std::array<MaterialTexts, 9> kMaterials{{
+/// By material number 1..kMaterialCount.
+inline constexpr std::array<MaterialTexts, kMaterialCount> kMaterials{{
     {"*  1･･SS41P (SS41,SGP,STPG etc.)           *"_sj, "SS41P(SS41 SGP STPG etc.)"_sj},
     {"*  2･･SCPH2 (SCPH2,SCPH21,MCB etc.)        *"_sj, "SCPH2(SCPH2 SCPH21 MCB etc.)"_sj},
     {"*  3･･FC20  (FC20,FCBM,SC49,etc.)          *"_sj, "FC20(FC20 FCBM SC49 etc.)"_sj},

@@ -141,7 +141,7 @@ constexpr std::array<ExpansionRow, 1> kTITAN{{
 }};
 
 /// Expansion tables of material groups 1..9, in group order.
-constexpr std::array<std::span<const ExpansionRow>, 9> kGroups{
+constexpr std::array<std::span<const ExpansionRow>, kMaterialCount> kGroups{
     kSS41P, kSCPH2, kFC20, kSUS410, kSUS310, kSUS304, kSUS316, kHC, kTITAN,
 };
 
@@ -156,7 +156,7 @@ float lookup(std::span<const ExpansionRow> rows, float T) {
 }  // namespace
 
 void EXPCOF(const std::int32_t& MAT, const float& T, float& ALAM) {
-    if (MAT < 1 || MAT > 9) return;
+    if (MAT < 1 || MAT > kMaterialCount) return;
     ALAM = lookup(kGroups[static_cast<std::size_t>(MAT - 1)], T);
 }
 
