@@ -13,8 +13,26 @@
 namespace orifice {
 namespace {
 
-constexpr int kSignificant = 7;
+constexpr int kSignificant = 7;  ///< significant digits a field keeps at most
 
+// The parts of an IEEE single: value = m * 2^q.
+constexpr int kSignShift = 31;                         ///< the sign bit
+constexpr int kExponentShift = 23;                     ///< the biased exponent above the 23 fraction bits
+constexpr std::uint32_t kExponentMask = 0xFF;          ///< 8 exponent bits; all set: infinity or NaN
+constexpr std::uint32_t kFractionMask = 0x7FFFFF;      ///< the 23 stored fraction bits
+constexpr std::uint32_t kImplicitBit = 0x800000;       ///< the leading 1 of a normal number, 2^23
+constexpr int kExponentOffset = 127 + kExponentShift;  ///< q = biased exponent - bias 127 - 23 fraction bits
+constexpr int kSubnormalQ = 1 - kExponentOffset;       ///< q of the subnormals: -149
+
+/// floor(log10(2) * 2^18) = floor(78913.2), so that (log2 * kLog10Of2) >> kLog10Of2Shift is
+/// floor(log2 * log10(2)) for every binary exponent of a float.
+constexpr int kLog10Of2 = 78913;
+constexpr int kLog10Of2Shift = 18;
+/// Passes that settle the rounding place: the guessed decimal exponent is the true one or one below it,
+/// the digits of a pass correct it and the next pass confirms; the third is a margin.
+constexpr int kExponentPasses = 3;
+
+/// Powers of ten up to 10^19, the largest below 2^64.
 constexpr std::uint64_t kPow10[] = {
     1ull,
     10ull,
@@ -37,11 +55,23 @@ constexpr std::uint64_t kPow10[] = {
     1000000000000000000ull,
     10000000000000000000ull,
 };
+constexpr int kMaxPow10 = 19;
+/// Decimal digits of the largest 64-bit value, 2^64 - 1.
+constexpr int kMaxDigits = 20;
+/// 10^9, the largest power of ten below 2^32: one multiplication or division of a limb.
+constexpr int kLimbPow10 = 9;
+/// m < 2^24 and 10^11 < 2^37, so m * 10^11 < 2^61 fits in 64 bits.
+constexpr int kMaxFastPow10 = 11;
+/// m < 2^24, so m * 2^39 < 2^63 fits in 64 bits.
+constexpr int kMaxFastShift = 39;
+/// A 64-bit value shifts right by at most 63 bits.
+constexpr int kMaxRightShift = 63;
 
 // Unsigned integer of up to 256 bits in 32-bit limbs, lowest first. The
 // largest number formed is below 2^24 * 10^53 < 2^201.
 struct Wide {
-    static constexpr int kLimbs = 8;
+    static constexpr int kLimbBits = 32;
+    static constexpr int kLimbs = 8;  ///< 256 bits
     std::uint32_t limb[kLimbs] = {};
     int size = 0;
 
@@ -51,23 +81,23 @@ struct Wide {
     }
 
     void shift_left(int bits) {
-        const int words = bits / 32;
-        const int rest = bits % 32;
+        const int words = bits / kLimbBits;
+        const int rest = bits % kLimbBits;
         if (size == 0) return;
         int top = std::min(size + words + 1, kLimbs);
         for (int i = top - 1; i >= 0; --i) {
             std::uint64_t hi = i - words >= 0 && i - words < size ? limb[i - words] : 0;
             std::uint64_t lo = i - words - 1 >= 0 && i - words - 1 < size ? limb[i - words - 1] : 0;
-            std::uint64_t both = (hi << 32) | lo;
-            limb[i] = static_cast<std::uint32_t>(both >> (32 - rest));
+            std::uint64_t both = (hi << kLimbBits) | lo;
+            limb[i] = static_cast<std::uint32_t>(both >> (kLimbBits - rest));
         }
         size = top;
         trim();
     }
 
     void shift_right(int bits) {
-        const int words = bits / 32;
-        const int rest = bits % 32;
+        const int words = bits / kLimbBits;
+        const int rest = bits % kLimbBits;
         if (words >= size) {
             size = 0;
             return;
@@ -75,7 +105,7 @@ struct Wide {
         for (int i = 0; i < size - words; ++i) {
             std::uint64_t lo = limb[i + words];
             std::uint64_t hi = i + words + 1 < std::min(size, kLimbs) ? limb[i + words + 1] : 0;
-            limb[i] = static_cast<std::uint32_t>(((hi << 32) | lo) >> rest);
+            limb[i] = static_cast<std::uint32_t>(((hi << kLimbBits) | lo) >> rest);
         }
         size -= words;
         trim();
@@ -86,7 +116,7 @@ struct Wide {
         for (int i = 0; i < size; ++i) {
             std::uint64_t p = std::uint64_t{limb[i]} * f + carry;
             limb[i] = static_cast<std::uint32_t>(p);
-            carry = p >> 32;
+            carry = p >> kLimbBits;
         }
         if (carry != 0 && size < kLimbs) limb[size++] = static_cast<std::uint32_t>(carry);
     }
@@ -94,7 +124,7 @@ struct Wide {
     void divide(std::uint32_t f) {
         std::uint64_t rem = 0;
         for (int i = size - 1; i >= 0; --i) {
-            std::uint64_t cur = (rem << 32) | limb[i];
+            std::uint64_t cur = (rem << kLimbBits) | limb[i];
             limb[i] = static_cast<std::uint32_t>(cur / f);
             rem = cur % f;
         }
@@ -107,27 +137,30 @@ struct Wide {
 
     std::uint64_t low64() const {
         std::uint64_t v = size > 0 ? limb[0] : 0;
-        if (size > 1) v |= std::uint64_t{limb[1]} << 32;
+        if (size > 1) v |= std::uint64_t{limb[1]} << kLimbBits;
         return v;
     }
 };
 
 /// floor(m * 2^q * 10^p), for results below 2^64.
 std::uint64_t scaled_floor(std::uint32_t m, int q, int p) {
-    if (q <= 0 && p >= 0 && p <= 11 && q > -64) return (m * kPow10[p]) >> -q;
-    if (q >= 0 && q <= 39 && p <= 0 && p >= -19) return (std::uint64_t{m} << q) / kPow10[-p];
+    if (q <= 0 && p >= 0 && p <= kMaxFastPow10 && q >= -kMaxRightShift) return (m * kPow10[p]) >> -q;
+    if (q >= 0 && q <= kMaxFastShift && p <= 0 && p >= -kMaxPow10)
+        return (std::uint64_t{m} << q) / kPow10[-p];
     Wide x(m);
     if (q > 0) x.shift_left(q);
-    for (int up = p; up > 0; up -= 9) x.multiply(static_cast<std::uint32_t>(kPow10[std::min(up, 9)]));
+    for (int up = p; up > 0; up -= kLimbPow10)
+        x.multiply(static_cast<std::uint32_t>(kPow10[std::min(up, kLimbPow10)]));
     if (q < 0) x.shift_right(-q);
-    for (int down = -p; down > 0; down -= 9) x.divide(static_cast<std::uint32_t>(kPow10[std::min(down, 9)]));
+    for (int down = -p; down > 0; down -= kLimbPow10)
+        x.divide(static_cast<std::uint32_t>(kPow10[std::min(down, kLimbPow10)]));
     return x.low64();
 }
 
 /// Decimal digits of v, at least 1.
 int digit_count(std::uint64_t v) {
     int n = 1;
-    while (n < 20 && v >= kPow10[n]) ++n;
+    while (n < kMaxDigits && v >= kPow10[n]) ++n;
     return n;
 }
 
@@ -139,14 +172,14 @@ int rounding_decimals(int d, int e) { return d > kSignificant - 1 - e ? kSignifi
 void append_numeric_field(std::string& out, float value, int w, int d) {
     if (w <= 0) return;
     const auto bits = std::bit_cast<std::uint32_t>(value);
-    const bool negative = (bits >> 31) != 0;
-    const int biased = static_cast<int>((bits >> 23) & 0xFF);
-    if (biased == 0xFF || d < 0) {
+    const bool negative = (bits >> kSignShift) != 0;
+    const int biased = static_cast<int>((bits >> kExponentShift) & kExponentMask);
+    if (biased == static_cast<int>(kExponentMask) || d < 0) {
         out.append(static_cast<std::size_t>(w), '*');
         return;
     }
-    const std::uint32_t m = biased != 0 ? (bits & 0x7FFFFF) | 0x800000 : bits & 0x7FFFFF;
-    const int q = biased != 0 ? biased - 150 : -149;
+    const std::uint32_t m = biased != 0 ? (bits & kFractionMask) | kImplicitBit : bits & kFractionMask;
+    const int q = biased != 0 ? biased - kExponentOffset : kSubnormalQ;
 
     // Rounded magnitude: n * 10^-k, with k <= d.
     std::uint64_t n = 0;
@@ -155,10 +188,10 @@ void append_numeric_field(std::string& out, float value, int w, int d) {
         const int log2 = q + std::bit_width(m) - 1;
         // floor(log2 * log10(2)); the first non-zero digit is at this power of
         // ten or the next one up, which the digits of t settle.
-        const int e_guess = (log2 * 78913) >> 18;
+        const int e_guess = (log2 * kLog10Of2) >> kLog10Of2Shift;
         k = rounding_decimals(d, e_guess);
         std::uint64_t t = 0;
-        for (int pass = 0; pass < 3; ++pass) {
+        for (int pass = 0; pass < kExponentPasses; ++pass) {
             t = scaled_floor(m, q, k + 1);
             if (t == 0) break;
             const int e = digit_count(t) - k - 2;
@@ -169,7 +202,7 @@ void append_numeric_field(std::string& out, float value, int w, int d) {
         n = (t + 5) / 10;
     }
 
-    char digits[20];
+    char digits[kMaxDigits];
     int nd = 0;
     for (std::uint64_t v = n; v != 0; v /= 10) digits[nd++] = static_cast<char>('0' + v % 10);
     std::reverse(digits, digits + nd);
