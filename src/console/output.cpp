@@ -1,12 +1,9 @@
 #include "console/output.h"
 
-#include <algorithm>
-
 namespace orifice {
 
 namespace {
 constexpr std::string_view kNewPage = "\r\n\f\b \r";
-constexpr std::size_t kTextLineColumns = 79;
 }  // namespace
 
 void Output::record(char control, std::string_view text) {
@@ -30,14 +27,6 @@ void Output::record(char control, std::string_view text) {
 void Output::prompt(std::string_view text) {
     record(' ', text);
     prompt_pending_ = true;
-}
-
-void Output::text_line(std::string_view text) {
-    do {
-        std::size_t n = std::min(text.size(), kTextLineColumns);
-        record(' ', text.substr(0, n));
-        text.remove_prefix(n);
-    } while (!text.empty());
 }
 
 void Output::close_line_if_open() {

@@ -17,9 +17,9 @@ public:
     void record(char control, std::string_view text);
     /// Writes a record whose end is suppressed: the answer is typed after it.
     void prompt(std::string_view text);
-    /// A text line: the texts after the control character blank, at most 79
-    /// columns a line.
-    void text_line(std::string_view text);
+    /// A text line: the text after the control character blank. Every text
+    /// of the program fits one line of 79 columns.
+    void text_line(std::string_view text) { record(' ', text); }
     /// An empty line or empty record.
     void empty_line() { record(' ', {}); }
 
@@ -32,8 +32,6 @@ public:
     bool prompt_pending() const { return prompt_pending_; }
     /// An answer typed at the terminal has moved the cursor to a new line.
     void clear_flags() { line_open_ = prompt_pending_ = false; }
-
-    ByteSink& sink() { return *sink_; }
 
 private:
     ByteSink* sink_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,6 @@ public:
     }
 
     void write_to(Output& out) const { out.record(control_, text_); }
-    const std::string& text() const { return text_; }
 
 private:
     char control_;

@@ -1,5 +1,6 @@
 #include "dialogue/data_entry.h"
 
+#include "common/text20.h"
 #include "dialogue/texts.h"
 #include "output/box.h"
 #include "output/name_texts.h"

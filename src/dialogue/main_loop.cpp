@@ -1,5 +1,6 @@
 #include "dialogue/main_loop.h"
 
+#include "console/output.h"
 #include "console/run_time_error.h"
 #include "dialogue/change_menu.h"
 #include "dialogue/data_entry.h"

@@ -1,6 +1,8 @@
 #include "output/calc_sheet.h"
 
+#include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "console/record.h"
 #include "output/box.h"

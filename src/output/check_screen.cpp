@@ -1,5 +1,8 @@
 #include "output/check_screen.h"
 
+#include <cstddef>
+#include <string_view>
+
 #include "output/box.h"
 #include "output/output_texts.h"
 #include "output/value_line.h"

@@ -1,5 +1,8 @@
 #include "output/name_texts.h"
 
+#include <cstddef>
+#include <string_view>
+
 #include "console/record.h"
 #include "output/output_texts.h"
 #include "sizing/expcof.h"

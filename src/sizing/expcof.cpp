@@ -1,6 +1,7 @@
 #include "sizing/expcof.h"
 
 #include <array>
+#include <cstddef>
 #include <span>
 
 namespace orifice {
