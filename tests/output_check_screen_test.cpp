@@ -160,9 +160,9 @@ TEST(CheckScreen, WorkedCaseWithinEveryLimit) {
 
 /// The bytes between the text of the box's last record and the pipe-diameter line.
 std::string between_box_and_results(const std::string& screen) {
-    std::string stars = std::string(6, ' ') + std::string(t::kCheckStars);
+    const std::string stars = std::string(6, ' ') + std::string(28, '*');
     std::size_t from = screen.rfind(stars) + stars.size();
-    std::size_t to = screen.find(t::kPipeDiameterLabel) - 6;
+    std::size_t to = screen.find(encode("      管内径（使用状態）"));
     return screen.substr(from, to - from);
 }
 

@@ -126,7 +126,7 @@ TEST(MaterialList, GoesToTheOutputItIsGiven) {
     EXPECT_TRUE(mc.screen.bytes.empty());
     mc.console.finish(nullptr);
     ASSERT_EQ(mc.spooler.jobs.size(), 1u);
-    EXPECT_EQ(mc.spooler.jobs[0].substr(0, 45), " " + std::string(t::kListStars));
+    EXPECT_EQ(mc.spooler.jobs[0].substr(0, 45), " " + std::string(44, '*'));
 }
 
 /// The one record a name line writes on a fresh screen, or nothing.
@@ -161,8 +161,9 @@ TEST(PipeMaterialLine, NamesEachGroupFromColumn36) {
     for (const NameCase& c : cases) {
         std::string got = name_line(PIPMAT, c.selector);
         EXPECT_EQ(got, encode(c.line)) << c.selector << ": " << decode(got);
+        // The name starts in column 36.
         if (!got.empty()) {
-            EXPECT_EQ(got.substr(35), t::kMaterials[static_cast<std::size_t>(c.selector - 1)].sheet_name);
+            EXPECT_EQ(got.substr(0, 35), encode("      配 管 の 材 質：             ")) << c.selector;
         }
     }
 }
@@ -170,7 +171,12 @@ TEST(PipeMaterialLine, NamesEachGroupFromColumn36) {
 TEST(PlateMaterialLine, NamesEachGroupFromColumn36) {
     const NameCase cases[] = {
         {1, "      オリフィス材質：             SS41P(SS41 SGP STPG etc.)"},
+        {2, "      オリフィス材質：             SCPH2(SCPH2 SCPH21 MCB etc.)"},
+        {3, "      オリフィス材質：             FC20(FC20 FCBM SC49 etc.)"},
         {4, "      オリフィス材質：             SUS410(SUS410 SUS430 SUS630 SUS440A etc.)"},
+        {5, "      オリフィス材質：             SUS310(SUS310S NAR-A NAR-B etc.)"},
+        {6, "      オリフィス材質：             SUS304(SUS304 SUS309 etc.)"},
+        {7, "      オリフィス材質：             SUS316(SUS316 SUS317 SUS347 etc.)"},
         {8, "      オリフィス材質：             HC(H-C etc.)"},
         {9, "      オリフィス材質：             TITAN(Titan etc.)"},
         {0, ""},
@@ -180,11 +186,10 @@ TEST(PlateMaterialLine, NamesEachGroupFromColumn36) {
     for (const NameCase& c : cases) {
         std::string got = name_line(ORFMAT, c.selector);
         EXPECT_EQ(got, encode(c.line)) << c.selector << ": " << decode(got);
-    }
-    for (std::int32_t m = 1; m <= 9; ++m) {
-        std::string got = name_line(ORFMAT, m);
-        ASSERT_EQ(got.size(), 35 + t::kMaterials[static_cast<std::size_t>(m - 1)].sheet_name.size()) << m;
-        EXPECT_EQ(got.substr(35), t::kMaterials[static_cast<std::size_t>(m - 1)].sheet_name) << m;
+        // The name starts in column 36.
+        if (!got.empty()) {
+            EXPECT_EQ(got.substr(0, 35), encode("      オリフィス材質：             ")) << c.selector;
+        }
     }
 }
 
@@ -201,7 +206,7 @@ TEST(TapLine, NamesEachArrangementFromColumn36) {
     for (const NameCase& c : cases) {
         std::string got = name_line(TAPLIN, c.selector);
         EXPECT_EQ(got, encode(c.line)) << c.selector << ": " << decode(got);
-        EXPECT_EQ(got.substr(0, 35), std::string(6, ' ') + std::string(t::kTapLabel) + std::string(11, ' '));
+        EXPECT_EQ(got.substr(0, 35), encode("      オリフィスタップ：           ")) << c.selector;
     }
 }
 
