@@ -40,9 +40,7 @@ void MATLST(Output& out) {
     out.empty_line();
 }
 
-void PIPMAT(Output& out, const std::int32_t& MATP) {
-    write_material_line(out, t::kPipeMaterialLabel, MATP);
-}
+void PIPMAT(Output& out, const std::int32_t& MATP) { write_material_line(out, t::kPipeMaterialLabel, MATP); }
 
 void TAPLIN(Output& out, const std::int32_t& ITAP) {
     std::string_view name =
@@ -50,8 +48,6 @@ void TAPLIN(Output& out, const std::int32_t& ITAP) {
     Record(' ').skip(6).text(t::kTapLabel).skip(11).text(name).write_to(out);
 }
 
-void ORFMAT(Output& out, const std::int32_t& MATO) {
-    write_material_line(out, t::kPlateMaterialLabel, MATO);
-}
+void ORFMAT(Output& out, const std::int32_t& MATO) { write_material_line(out, t::kPlateMaterialLabel, MATO); }
 
 }  // namespace orifice
