@@ -311,7 +311,8 @@ TEST(CalcSheet, SplitAtTheCheckFlow) {
     c.Wcal = 1234.5f;
     MemoryConsole mc;
     write_sheet_head(mc.console.screen(), c);
-    EXPECT_TRUE(mc.screen.bytes.ends_with(encode("<CRLF>                  （平均流量時）   RED    764300.0")));
+    EXPECT_TRUE(
+        mc.screen.bytes.ends_with(encode("<CRLF>                  （平均流量時）   RED    764300.0")));
     const std::size_t head = mc.screen.bytes.size();
     write_sheet_tail(mc.console.screen(), c);
     expect_bytes(mc.screen.bytes.substr(head),
