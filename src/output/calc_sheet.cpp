@@ -17,7 +17,6 @@ namespace {
 namespace t = output_texts;
 
 constexpr int kTitleIndent = 16;  ///< blank columns before the title box: the box stands in columns 17-51
-constexpr int kLabelIndent = 6;   ///< blank columns before a label: labels start in column 7
 constexpr std::int32_t kDAndD2Taps = 2;  ///< the tap arrangement whose sheet shows the tap distances
 constexpr int kFormulaIndent = 10;  ///< blank columns before the formula's second line, under its "=0.01"
 

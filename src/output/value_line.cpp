@@ -4,10 +4,6 @@
 
 namespace orifice {
 
-namespace {
-constexpr int kLabelIndent = 6;  ///< blank columns before the label: labels start in column 7
-}  // namespace
-
 void write_value_line(Output& out, const ValueLine& line, float value) {
     Record(line.control)
         .skip(kLabelIndent)

@@ -7,6 +7,9 @@
 
 namespace orifice {
 
+/// Blank columns before the label of a sheet or check-screen line: labels start in column 7.
+inline constexpr int kLabelIndent = 6;
+
 /// The layout of a record that shows one value: 6 blank columns, the label, blanks, the symbol, blanks,
 /// the value as a numeric field, blanks and the unit. Widths are columns (bytes).
 struct ValueLine {
