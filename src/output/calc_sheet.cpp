@@ -18,7 +18,7 @@ namespace t = output_texts;
 
 constexpr int kTitleIndent = 16;  ///< blank columns before the title box: the box stands in columns 17-51
 constexpr std::int32_t kDAndD2Taps = 2;  ///< the tap arrangement whose sheet shows the tap distances
-constexpr int kFormulaIndent = 10;  ///< blank columns before the formula's second line, under its "=0.01"
+constexpr int kFormulaIndent = 10;  ///< blank columns before the formula's second line, which starts under its "="
 
 /// One value line of the sheet: its layout and the field of the case it shows.
 struct SheetRow {
