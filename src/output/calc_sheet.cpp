@@ -16,9 +16,12 @@ namespace {
 
 namespace t = output_texts;
 
-constexpr int kTitleIndent = 16;  ///< blank columns before the title box: the box stands in columns 17-51
-constexpr std::int32_t kDAndD2Taps = 2;  ///< the tap arrangement whose sheet shows the tap distances
-constexpr int kFormulaIndent = 10;  ///< blank columns before the formula's second line, which starts under its "="
+/// Blank columns before the title box: the box stands in columns 17-51.
+constexpr int kTitleIndent = 16;
+/// The tap arrangement whose sheet shows the tap distances: D and D/2 taps.
+constexpr std::int32_t kDAndD2Taps = 2;
+/// Blank columns before the second line of the check-flow formula, which starts under the first's "=".
+constexpr int kFormulaIndent = 10;
 
 /// One value line of the sheet: its layout and the field of the case it shows.
 struct SheetRow {
