@@ -32,7 +32,7 @@ void BM_Sizing(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(c);
         orifice::SIZORF(c);
-        const orifice::RangeFindings found = orifice::RNGCHK(c.ITAP, c.Dt, c.dt, c.BETA, c.REDAV);
+        const orifice::RangeFindings found = orifice::RNGCHK(c.ITAP, c.Dt, c.dt, c.BETA, c.REDAV, c.BETA4);
         benchmark::DoNotOptimize(found);
         benchmark::ClobberMemory();
     }

@@ -105,7 +105,7 @@ TEST(SizingProperties, NoNonFiniteResultAndRepeatable) {
         try {
             SIZORF(first);
             CHKFLW(first);
-            (void)RNGCHK(first.ITAP, first.Dt, first.dt, first.BETA, first.REDAV);
+            (void)RNGCHK(first.ITAP, first.Dt, first.dt, first.BETA, first.REDAV, first.BETA4);
         } catch (const MathFault& f) {
             first_faulted = true;
             fault = f;
@@ -113,7 +113,7 @@ TEST(SizingProperties, NoNonFiniteResultAndRepeatable) {
         try {
             SIZORF(second);
             CHKFLW(second);
-            (void)RNGCHK(second.ITAP, second.Dt, second.dt, second.BETA, second.REDAV);
+            (void)RNGCHK(second.ITAP, second.Dt, second.dt, second.BETA, second.REDAV, second.BETA4);
             EXPECT_FALSE(first_faulted) << "case " << i;
         } catch (const MathFault& f) {
             EXPECT_TRUE(first_faulted) << "case " << i;
