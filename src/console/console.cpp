@@ -3,6 +3,7 @@
 #include "console/answer_field.h"
 #include "console/cp932.h"
 #include "console/run_time_error.h"
+#include "console/sjis.h"
 
 namespace orifice {
 
@@ -10,6 +11,8 @@ namespace {
 
 constexpr std::string_view kPauseText = "Pause - Please enter a blank line (to continue) or a DOS command.";
 constexpr std::string_view kEndText = "Stop - Program terminated.";
+constexpr std::string_view kCommandNotRun = "コマンドを実行できませんでした"_sj;  // 30
+constexpr std::string_view kCommandHasNul = "it contains a NUL byte";
 
 std::string_view strip_trailing_blanks(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -91,13 +94,29 @@ void Console::WAITKY(std::optional<std::string_view> message) {
     if (!keyboard_.line_ready()) flush();
     std::optional<std::string_view> line = keyboard_.next_line();
     if (!line) return;  // the end of the input ends the pause
+    // A line cut with text in its skipped part has far more than two characters.
+    const bool too_long = keyboard_.cut_text();
     std::string_view command = strip_trailing_blanks(*line);
     std::size_t chars = s_.codec != nullptr ? s_.codec->characters(command) : cp932_characters(command);
-    if (chars < 2) return;
+    if (chars < 2 && !too_long) return;
+    // The shell would read only up to a NUL: a command that was not typed.
+    if (too_long || command.find('\0') != std::string_view::npos) {
+        refuse_command(too_long ? kCommandTooLong : kCommandHasNul);
+        return;
+    }
     std::string command_line(command);  // before the buffer behind `command` is given back
     flush();
     keyboard_.give_back();  // the command shares the keyboard input
-    s_.commands.run(command_line);
+    CommandOutcome outcome = s_.commands.run(command_line);
+    if (!outcome.ran) refuse_command(outcome.reason);
+}
+
+void Console::refuse_command(std::string_view reason) {
+    std::string line("orifice: ");
+    line.append(kCommandNotRun).append(" (the command was not run): ").append(reason).append("\r\n");
+    s_.screen.flush();
+    s_.error.write(line);
+    s_.error.flush();
 }
 
 void Console::ENDRUN() {

@@ -82,6 +82,8 @@ public:
 private:
     std::string_view read_answer_line(std::string_view prompt);
     void answer_taken();
+    /// Says on the error output that a pause line was not run, and why.
+    void refuse_command(std::string_view reason);
 
     ConsoleStreams s_;
     LineReader keyboard_;
