@@ -47,7 +47,7 @@ void Console::CLRSCR() {
     screen_.text_line(s_.screen_terminal ? "\x1b[2J\x1b[H" : "\x1b[2J");
     // A notice held back at a terminal stands on the cleared screen's first
     // line, which the screens after a clearing leave empty.
-    printer_sink_.deliver_notices();
+    deliver_notices();
 }
 
 std::string_view Console::read_answer_line(std::string_view prompt) {
@@ -112,11 +112,22 @@ void Console::WAITKY(std::optional<std::string_view> message) {
 }
 
 void Console::refuse_command(std::string_view reason) {
-    std::string line("orifice: ");
-    line.append(kCommandNotRun).append(" (the command was not run): ").append(reason).append("\r\n");
+    held_notices_.append("orifice: ")
+        .append(kCommandNotRun)
+        .append(" (the command was not run): ")
+        .append(reason)
+        .append("\r\n");
+    // At a terminal the screen after the pause would be cleared at once.
+    if (!s_.screen_terminal) deliver_notices();
+}
+
+void Console::deliver_notices() {
+    printer_sink_.deliver_notices();
+    if (held_notices_.empty()) return;
     s_.screen.flush();
-    s_.error.write(line);
+    s_.error.write(held_notices_);
     s_.error.flush();
+    held_notices_.clear();
 }
 
 void Console::ENDRUN() {
@@ -149,7 +160,7 @@ int Console::finish(const RunTimeError* error) {
     }
     screen_.close_line_if_open();
     flush();
-    printer_sink_.deliver_notices();
+    deliver_notices();
     return error != nullptr ? 1 : 0;
 }
 
@@ -161,7 +172,7 @@ int Console::finish_after_output_failure(const OutputFailure& f) {
         } catch (const RunTimeError&) {
         }
     }
-    printer_sink_.deliver_notices();
+    deliver_notices();
     std::string line("orifice: ");
     line.append(f.reason).append("\r\n");
     s_.error.write(line);
