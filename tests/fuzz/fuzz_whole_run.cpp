@@ -19,7 +19,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/sjis.h"
 #include "dialogue/main_loop.h"
 #include "support/memory_console.h"
 
@@ -69,8 +68,10 @@ bool is_one_report(std::string_view e) {
 /// The error output without its leading lines that refuse a pause line; false if a refusal gives another
 /// reason than the two the console itself finds.
 bool strip_refusals(std::string_view& e) {
+    // "orifice: コマンドを実行できませんでした (the command was not run): " in code page 932.
     const std::string head =
-        "orifice: " + std::string("コマンドを実行できませんでした"_sj) + " (the command was not run): ";
+        "orifice: \x83\x52\x83\x7d\x83\x93\x83\x68\x82\xf0\x8e\xc0\x8d\x73\x82\xc5\x82\xab\x82\xdc\x82\xb9"
+        "\x82\xf1\x82\xc5\x82\xb5\x82\xbd (the command was not run): ";
     while (e.substr(0, head.size()) == head) {
         e.remove_prefix(head.size());
         bool known = false;
