@@ -96,6 +96,7 @@ TEST(SIZORF, ACaseNoPlateCanMeetIsFoundUnsettled) {
 }
 
 TEST(SIZORF, ReferenceTemperatureLeavesDiametersUnchanged) {
+    // Figures: the reference temperature 20 deg C of the entered diameters, where every factor is exactly 1.
     for (const std::int32_t MAT : {1, 5, 6, 9}) {
         SizingCase c = worked_case();
         c.T1 = 20.0f;
@@ -158,6 +159,7 @@ TEST(SIZORF, AverageAboveMaximumIsSized) {
 }
 
 TEST(SIZORF, TapDistancesDependOnlyOnTheEnteredDiameter) {
+    // Figures: the worked case's entered diameter 102.3 mm and its half.
     for (const std::int32_t ITAP : {1, 2, 3}) {
         for (const float T1 : {5.0f, 300.0f, 600.0f}) {
             SizingCase c = worked_case();
@@ -195,6 +197,7 @@ TEST(SIZORF, RecalculationAfterAPipeDiameterChange) {
 }
 
 TEST(CHKFLW, TakesTheRootAfresh) {
+    // Figures: the worked case's maximum flow, which the check flow reproduces.
     SizingCase c = worked_case();
     SIZORF(c);
     c.SQDPG = 1.0f;  // not read
@@ -341,6 +344,7 @@ TEST(SIZORF, EachFaultOfTheFormulas) {
 }
 
 TEST(CHKFLW, CheckFlowBeyondTheFloatRangeIsAnOverflow) {
+    // Figures: inputs whose product lies far beyond FLT_MAX.
     SizingCase c;
     c.DP = 1e38f;
     c.GAMMA1 = 1e38f;
