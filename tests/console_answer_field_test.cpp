@@ -265,8 +265,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ABCDEFGHIJKLMNOPQRS\xa0x", "ABCDEFGHIJKLMNOPQRS\xa0"},
         TextCase{"ABCDEFGHIJKLMNOPQRS\xdfx", "ABCDEFGHIJKLMNOPQRS\xdf"},
         TextCase{"ABCDEFGHIJKLMNOPQRS\xfdx", "ABCDEFGHIJKLMNOPQRS\xfd"},
-        // a lone first byte that ends the line is kept: nothing of it was cut
-        TextCase{"ABCDEFGHIJKLMNOPQRS\x82", "ABCDEFGHIJKLMNOPQRS\x82"},
+        // a lone first byte as the 20th and last byte is half a character too
+        TextCase{"ABCDEFGHIJKLMNOPQRS\x82", "ABCDEFGHIJKLMNOPQRS "},
+        TextCase{"\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\xb1\x88",
+                 "\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\xb1 "},
+        // a lone 20th byte that is the second byte of its character stays
+        TextCase{"ABCDEFGHIJKLMNOPQR\x82\x82", "ABCDEFGHIJKLMNOPQR\x82\x82"},
+        // a lone 20th byte that is no first byte stays
+        TextCase{"ABCDEFGHIJKLMNOPQRSx", "ABCDEFGHIJKLMNOPQRSx"},
         // a shorter line is never mended
         TextCase{"ABC\x82", "ABC\x82                "}));
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/record.h"
+#include "console/sjis.h"
 #include "support/memory_console.h"
 
 namespace orifice {
@@ -75,6 +76,35 @@ TEST(Console, PausesLeaveTheFlagsAndRunCommandsOfTwoCharacters) {
     const std::string pause = "\r\nPause - Please enter a blank line (to continue) or a DOS command.\r\n";
     EXPECT_EQ(mc.screen.bytes, "A" + pause + "\r\n msg\r\n" + pause + pause + pause + "\r\nB");
     EXPECT_EQ(mc.commands.lines, std::vector<std::string>{"ls"});
+}
+
+/// The line on the error output for a pause line that was not run.
+std::string refusal(std::string_view reason) {
+    return "orifice: " + std::string("コマンドを実行できませんでした"_sj) +
+           " (the command was not run): " + std::string(reason) + "\r\n";
+}
+
+TEST(Console, PauseLinesThatCannotRunAsTypedAreRefused) {
+    const std::string nul("ls\0-l\n", 6);
+    const std::string cut = std::string(kMaxLineBytes, 'e') + "x\n";
+    MemoryConsole mc(nul + std::string("\0\n", 2) + std::string("\0 \n", 3) + cut + "ls\n");
+    Console& con = mc.console;
+    con.WAITKY();  // a NUL inside the command
+    EXPECT_EQ(mc.error.bytes, refusal("it contains a NUL byte"));
+    mc.error.bytes.clear();
+    con.WAITKY();  // a NUL alone is one character: nothing to run or refuse
+    con.WAITKY();  // the same with a trailing blank
+    EXPECT_EQ(mc.error.bytes, "");
+    con.WAITKY();  // cut at 64 KiB with text in the part cut off
+    EXPECT_EQ(mc.error.bytes, refusal("it is too long"));
+    mc.error.bytes.clear();
+    mc.commands.next = {false, "No such file or directory"};
+    con.WAITKY();  // the shell could not be started
+    EXPECT_EQ(mc.error.bytes, refusal("No such file or directory"));
+    EXPECT_EQ(mc.commands.lines, std::vector<std::string>{"ls"});
+    // The screen shows the five pauses and nothing else.
+    const std::string pause = "Pause - Please enter a blank line (to continue) or a DOS command.\r\n";
+    EXPECT_EQ(mc.screen.bytes, pause + pause + pause + pause + pause);
 }
 
 TEST(Console, AnswersAtTheTerminalStartANewLine) {

@@ -41,6 +41,7 @@ TEST(CheckScreenTexts, EveryTextHasItsColumns) {
         {"Reynolds message", t::kReynoldsMessage, 46},
         {"no check message", t::kNoCheckMessage, 44},
         {"tap parameter message", t::kCheckTapMessage, 40},
+        {"not settled message", t::kNotSettledMessage, 47},
         {"pipe diameter label", t::kPipeDiameterLabel, 18},
         {"bore label", t::kBoreLabel, 18},
         {"bore 20 label", t::kBore20Label, 18},
@@ -55,7 +56,7 @@ TEST(CheckScreenTexts, EveryTextHasItsColumns) {
     // The visible text begins in column 7, that of the corner-tap ratio message in column 8.
     EXPECT_EQ(t::kRatioCornerMessage.find_first_not_of(' '), 7u);
     for (std::string_view m : {t::kBoreMessage, t::kPipeMessage, t::kRatioOtherMessage, t::kReynoldsMessage,
-                               t::kNoCheckMessage, t::kCheckTapMessage})
+                               t::kNoCheckMessage, t::kCheckTapMessage, t::kNotSettledMessage})
         EXPECT_EQ(m.find_first_not_of(' '), 6u);
 }
 
@@ -145,6 +146,7 @@ SizingCase worked_case() {
     c.dt = 63.823f;
     c.d20 = 63.628f;
     c.BETA = 0.62162f;
+    c.BETA4 = 0.62162f;
     c.REDMAX = 1019070;
     c.REDAV = 764300;
     return c;
@@ -200,6 +202,7 @@ TEST(CheckScreen, MessagesEachAfterAnEmptyLine) {
         c.Dt = k.Dt;
         c.dt = k.dt;
         c.BETA = k.BETA;
+        c.BETA4 = k.BETA;
         c.REDMAX = k.REDMAX;
         c.REDAV = k.REDAV;
         MemoryConsole mc;
@@ -208,6 +211,29 @@ TEST(CheckScreen, MessagesEachAfterAnEmptyLine) {
         EXPECT_EQ(decode(got), decode(encode(k.between))) << k.name;
         EXPECT_EQ(got, encode(k.between)) << k.name;
     }
+}
+
+TEST(CheckScreen, AnIterationThatDidNotSettleIsSaidLast) {
+    SizingCase c = worked_case();
+    c.ITAP = 1;
+    c.Dt = 40;
+    c.dt = 12.4f;
+    c.BETA = 0.85f;
+    c.BETA4 = 1.7f;
+    c.REDAV = 3000;
+    MemoryConsole mc;
+    show_check_screen(mc.console, c);
+    const std::string got = between_box_and_results(mc.screen.bytes);
+    const char* want =
+        "<CRLF>"
+        "<CRLF>      絞り径(dt)が適用範囲を満足しません<CRLF>"
+        "<CRLF>      管内径(Dt)が適用範囲を満足しません<CRLF>"
+        "<CRLF>       BETA が適用範囲を満足しません<CRLF>"
+        "<CRLF>      Red(ﾚｲﾉﾙｽﾞ･ｽｳ)が適用範囲を外れています。<CRLF>"
+        "<CRLF>      BETA が収束しません（計算結果は無効です）<CRLF>"
+        "<CRLF>";
+    EXPECT_EQ(decode(got), decode(encode(want)));
+    EXPECT_EQ(got, encode(want));
 }
 
 TEST(CheckScreen, ClearsAfterEarlierOutput) {

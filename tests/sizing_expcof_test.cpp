@@ -18,6 +18,7 @@ struct Lookup {
 
 // Edge cases of the material tables; a row temperature takes its own row, a
 // temperature between rows the next row up. Compared exactly (same float).
+// Figures: the rows of the expansion tables of the nine material groups.
 constexpr Lookup kLookups[] = {
     {1, 340.0f, 1.328E-5f}, {1, 340.5f, 1.39E-5f},   {1, 350.0f, 1.39E-5f},  {1, 600.0f, 1.47E-5f},
     {1, 1000.0f, 1.47E-5f}, {1, 10.0f, 1.096E-5f},   {1, 20.0f, 1.096E-5f},  {1, 0.0f, 1.08E-5f},

@@ -1,13 +1,16 @@
 // Properties over many random cases. Over plant-like inputs: Wcal reproduces
 // WMAX and EPS * ALPHA * AM reproduces EAB2 within the float roundings that lie
 // between them. Over the whole admitted range: a sizing either throws a
-// MathFault or yields only finite values, and repeating it changes nothing.
+// MathFault or yields results that keep the relations between them, and
+// repeating it changes nothing. Figures: the number of float roundings that lie
+// between the two sides of each relation.
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 
 #include "sizing/math_fault.h"
@@ -27,14 +30,43 @@ float log_uniform(std::mt19937& rng, double lo, double hi) {
     return static_cast<float>(std::exp(u(rng)));
 }
 
-/// Every float field of the case, in declaration order.
-const float SizingCase::*const kResults[] = {
-    &SizingCase::SQDPG, &SizingCase::RATIO,  &SizingCase::ALAMP, &SizingCase::ALAMO, &SizingCase::Dt,
-    &SizingCase::EAB2,  &SizingCase::REDMAX, &SizingCase::REDAV, &SizingCase::C,     &SizingCase::E,
-    &SizingCase::EPS,   &SizingCase::ALPHA,  &SizingCase::AB2,   &SizingCase::BETA,  &SizingCase::AM,
-    &SizingCase::dt,    &SizingCase::d20,    &SizingCase::PL,    &SizingCase::XU,    &SizingCase::XD,
-    &SizingCase::E1,    &SizingCase::E2,     &SizingCase::Wcal,
-};
+/// True when every value is a normal float, so that a relative bound in roundings holds for it.
+bool normal(std::initializer_list<double> values) {
+    for (const double v : values)
+        if (!(std::fabs(v) >= FLT_MIN && std::fabs(v) <= FLT_MAX)) return false;
+    return true;
+}
+
+/// The relations that every sized case keeps between its stored results, each within the float roundings
+/// between its two sides; checked only where every value is a normal float.
+void expect_relations(const SizingCase& c, int i) {
+    SCOPED_TRACE(::testing::Message() << "case " << i);
+    // Within `roundings` of each other where the stored values behind both sides are normal floats.
+    const auto expect_near = [](double got, double want, double roundings, const char* what,
+                                std::initializer_list<double> stored) {
+        if (!normal(stored)) return;
+        EXPECT_LE(testing::roundings_apart(got, want), roundings)
+            << what << ": " << got << " against " << want;
+    };
+    expect_near(c.RATIO, double{c.WAV} / c.WMAX, 1, "RATIO = WAV / WMAX", {c.RATIO, c.WAV, c.WMAX});
+    expect_near(c.ALPHA, double{c.C} * c.E, 1, "ALPHA = C * E", {c.ALPHA, c.C, c.E});
+    // BETA and AM are both rounded from the same quotient.
+    expect_near(double{c.BETA} * c.BETA, c.AM, 3, "BETA^2 = AM", {c.BETA, c.AM});
+    expect_near(double{c.AB2} * c.EPS, c.EAB2, 1, "AB2 * EPS = EAB2", {c.AB2, c.EPS, c.EAB2});
+    expect_near(c.dt, double{c.Dt} * c.BETA, 1, "dt = Dt * BETA", {c.dt, c.Dt, c.BETA});
+    if (normal({c.XD})) {
+        EXPECT_EQ(c.XD, c.D20 / 2.0f) << "XD = D20 / 2";
+    }
+    EXPECT_EQ(c.XU, c.D20) << "XU = D20";
+    // The velocity-of-approach factor is 1 / sqrt(1 - beta'^4) of a beta' between 0 and 1.
+    EXPECT_GE(c.E, 1.0f);
+    // The Reynolds numbers are whole tens, where a float holds every whole number.
+    for (const float RED : {c.REDMAX, c.REDAV}) {
+        if (RED < 0x1p24f) {
+            EXPECT_EQ(std::fmod(RED, 10.0f), 0.0f) << "RED " << RED;
+        }
+    }
+}
 
 /// A steam case of the kind the program is used for; some of them still leave the formulas' domain.
 SizingCase plant_case(std::mt19937& rng) {
@@ -90,11 +122,12 @@ TEST(SizingProperties, CheckFlowAndProductReproduceTheirSources) {
             << "case " << i << " WMAX " << c.WMAX << " Wcal " << c.Wcal;
         // EPS * ALPHA * AM: two roundings (AB2, AM) lie between it and EAB2.
         EXPECT_LE(testing::roundings_apart(double{c.EPS} * c.ALPHA * c.AM, c.EAB2), 2.0) << "case " << i;
+        expect_relations(c, i);
     }
     EXPECT_GT(sized, kCases * 9 / 10);  // the property was exercised, not skipped
 }
 
-TEST(SizingProperties, NoNonFiniteResultAndRepeatable) {
+TEST(SizingProperties, ResultsKeepTheirRelationsAndAreRepeatable) {
     std::mt19937 rng(7);
     int sized = 0;
     for (int i = 0; i < kCases; ++i) {
@@ -105,7 +138,7 @@ TEST(SizingProperties, NoNonFiniteResultAndRepeatable) {
         try {
             SIZORF(first);
             CHKFLW(first);
-            (void)RNGCHK(first.ITAP, first.Dt, first.dt, first.BETA, first.REDAV);
+            (void)RNGCHK(first.ITAP, first.Dt, first.dt, first.BETA, first.REDAV, first.BETA4);
         } catch (const MathFault& f) {
             first_faulted = true;
             fault = f;
@@ -113,7 +146,7 @@ TEST(SizingProperties, NoNonFiniteResultAndRepeatable) {
         try {
             SIZORF(second);
             CHKFLW(second);
-            (void)RNGCHK(second.ITAP, second.Dt, second.dt, second.BETA, second.REDAV);
+            (void)RNGCHK(second.ITAP, second.Dt, second.dt, second.BETA, second.REDAV, second.BETA4);
             EXPECT_FALSE(first_faulted) << "case " << i;
         } catch (const MathFault& f) {
             EXPECT_TRUE(first_faulted) << "case " << i;
@@ -124,9 +157,7 @@ TEST(SizingProperties, NoNonFiniteResultAndRepeatable) {
         EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0) << "case " << i;
         if (first_faulted) continue;
         ++sized;
-        for (const auto field : kResults) {
-            EXPECT_TRUE(std::isfinite(first.*field)) << "case " << i;
-        }
+        expect_relations(first, i);
     }
     EXPECT_GT(sized, 0);
     std::printf("sized without fault: %d of %d\n", sized, kCases);

@@ -14,12 +14,17 @@ namespace {
 
 using enum RangeFinding;
 
-/// Findings of one check as a list.
-std::vector<RangeFinding> check(std::int32_t ITAP, float Dt, float dt, float BETA, float REDAV) {
-    const RangeFindings f = RNGCHK(ITAP, Dt, dt, BETA, REDAV);
+/// Findings of one check as a list; the fourth pass's ratio BETA4.
+std::vector<RangeFinding> check(std::int32_t ITAP, float Dt, float dt, float BETA, float REDAV, float BETA4) {
+    const RangeFindings f = RNGCHK(ITAP, Dt, dt, BETA, REDAV, BETA4);
     EXPECT_GE(f.count, 0);
-    EXPECT_LE(f.count, 4);
+    EXPECT_LE(f.count, 5);
     return {f.items.begin(), f.items.begin() + f.count};
+}
+
+/// Findings of one check of a settled iteration (the fourth pass gave the same BETA).
+std::vector<RangeFinding> check(std::int32_t ITAP, float Dt, float dt, float BETA, float REDAV) {
+    return check(ITAP, Dt, dt, BETA, REDAV, BETA);
 }
 
 /// The float next to x on the side away from zero (up) or toward it (down).
@@ -34,7 +39,8 @@ struct CheckRow {
 };
 
 // A case that meets every limit, for each tap arrangement, is the base of each row:
-// Dt 100 mm, dt 50 mm, BETA 0.5, REDAV 1e6.
+// Dt 100 mm, dt 50 mm, BETA 0.5, REDAV 1e6. Figures: the bounds of the limit tables, each taken at the
+// bound and at the neighbouring float outside it.
 const CheckRow kRows[] = {
     {"corner, within every limit", 1, 100.0f, 50.0f, 0.5f, 1e6f, {}},
     {"D and D/2, within every limit", 2, 100.0f, 50.0f, 0.5f, 1e6f, {}},
@@ -123,7 +129,7 @@ TEST(RNGCHK, FormedLimitIsRoundedToFloatBeforeComparing) {
 TEST(RNGCHK, FormedLimitBeyondTheFloatRangeIsAnOverflow) {
     // A pipe of 1e38 mm (admitted as an entered diameter) forms a limit above the float range.
     try {
-        (void)RNGCHK(3, 1e38f, 6e37f, 0.6f, 1e6f);
+        (void)RNGCHK(3, 1e38f, 6e37f, 0.6f, 1e6f, 0.6f);
         ADD_FAILURE() << "no fault";
     } catch (const MathFault& got) {
         EXPECT_EQ(got.code, kFloatOverflow.code);
@@ -136,7 +142,41 @@ TEST(RNGCHK, FormedLimitBeyondTheFloatRangeIsAnOverflow) {
 TEST(RNGCHK, UnknownTapArrangementMakesNoCheck) {
     for (const std::int32_t ITAP : {0, 4, -1}) {
         EXPECT_EQ(check(ITAP, 40.0f, 12.4f, 0.85f, 3000.0f), std::vector{bad_tap}) << "ITAP " << ITAP;
+        // Not even whether the iteration settled.
+        EXPECT_EQ(check(ITAP, 100.0f, 50.0f, 0.5f, 1e6f, 1.5f), std::vector{bad_tap}) << "ITAP " << ITAP;
     }
+}
+
+TEST(RNGCHK, AnIterationThatMovedMoreThanOnePercentIsNotSettled) {
+    // The move |BETA - BETA4| is compared with 0.01 x BETA in double: with BETA 0.5 the bound is 0.005
+    // (0.01f x 0.5 = 0.0050000001). Figures: the floats nearest to 1 % on either side, and their neighbours.
+    const struct {
+        const char* what;
+        float BETA4;
+        bool settled;
+    } kRows[] = {
+        {"the same BETA", 0.5f, true},
+        {"0.505, a hair under 1 % above", 0.505f, true},
+        {"the float above 0.505", up(0.505f), false},
+        {"0.495, a hair under 1 % below", 0.495f, true},
+        {"the float below 0.495", down(0.495f), false},
+        {"an impossible ratio", 1.725297f, false},
+    };
+    for (const auto& row : kRows) {
+        EXPECT_EQ(check(3, 100.0f, 50.0f, 0.5f, 1e6f, row.BETA4),
+                  row.settled ? std::vector<RangeFinding>{} : std::vector{not_settled})
+            << row.what;
+    }
+}
+
+TEST(RNGCHK, NotSettledComesAfterEveryOtherFinding) {
+    EXPECT_EQ(check(1, 40.0f, 12.4f, 0.85f, 3000.0f, 0.6f),
+              (std::vector{bore, pipe, ratio_corner, reynolds, not_settled}));
+    EXPECT_EQ(check(2, 800.0f, 12.4f, 0.8f, 1e9f, 0.9f),
+              (std::vector{bore, pipe, ratio_other, reynolds, not_settled}));
+    // The case of swinging passes: within every flange-tap limit, yet not settled. Figures: an independent
+    // single-precision computation of the sizing.
+    EXPECT_EQ(check(3, 56.26465f, 32.03287f, 0.5693249f, 14204540.0f, 1.725297f), std::vector{not_settled});
 }
 
 }  // namespace

@@ -8,35 +8,24 @@
 #include <cmath>
 
 #include "sizing/math_fault.h"
+#include "sizing/rngchk.h"
 #include "sizing/sizorf.h"
 #include "sizing_figures.h"
+#include "sizing_worked_case.h"
 
 namespace orifice {
 namespace {
 
-/// Worked flange-tap case: SS41P pipe, SUS410 plate, 6000 / 4500 kg/h of steam at 300 deg C and 15 kg/cm2.
-SizingCase worked_case() {
-    SizingCase c;
-    c.ITAP = 3;
-    c.MATP = 1;
-    c.MATO = 4;
-    c.WMAX = 6000.0f;
-    c.WAV = 4500.0f;
-    c.GAMMA1 = 6.5f;
-    c.T1 = 300.0f;
-    c.P1 = 15.0f;
-    c.IITA = 0.0203f;
-    c.KAPPA = 1.3f;
-    c.D20 = 102.3f;
-    c.DP = 5000.0f;
-    return c;
-}
+/// The worked flange-tap case.
+SizingCase worked_case() { return testing::worked_steam_case(3); }
 
 TEST(SIZORF, WorkedFlangeTapCase) {
     SizingCase c = worked_case();
     SIZORF(c);
     CHKFLW(c);
 
+    // Figures: reference values of the worked case, worked out independently of this code, five significant
+    // digits; the expansion coefficients are the table rows of SS41P and SUS410 at 300 deg C.
     EXPECT_EQ(c.ALAMP, 1.299E-5f);
     EXPECT_EQ(c.ALAMO, 1.092E-5f);
 
@@ -61,7 +50,53 @@ TEST(SIZORF, WorkedFlangeTapCase) {
     EXPECT_EQ(c.XU, c.D20);
 }
 
+TEST(SIZORF, TheWorkedCaseSettlesForEveryTapArrangement) {
+    for (const std::int32_t ITAP : {1, 2, 3}) {
+        SizingCase c = testing::worked_steam_case(ITAP);
+        SIZORF(c);
+        // Converged: the fourth and the fifth pass agree to better than 0.06 %.
+        EXPECT_LT(std::fabs(double{c.BETA} - c.BETA4), 0.0006 * c.BETA) << "ITAP " << ITAP;
+        const RangeFindings found = RNGCHK(c.ITAP, c.Dt, c.dt, c.BETA, c.REDAV, c.BETA4);
+        EXPECT_EQ(found.count, 0) << "ITAP " << ITAP;
+    }
+}
+
+TEST(SIZORF, ACaseNoPlateCanMeetIsFoundUnsettled) {
+    // HC pipe of 56.1 mm, FC20 plate, flange taps, 32999.8 / 30478.5 kg/h of steam of 12.036 kg/m3 at
+    // 251.1 deg C and 20.63 kg/cm2 gauge, 0.0135 cP, KAPPA 1.32, 1858 mmH2O. Figures: an independent
+    // single-precision computation of the pipeline, five significant digits (Reynolds numbers exact).
+    SizingCase c;
+    c.ITAP = 3;
+    c.MATP = 8;
+    c.MATO = 3;
+    c.WMAX = 32999.8f;
+    c.WAV = 30478.5f;
+    c.GAMMA1 = 12.036f;
+    c.T1 = 251.1f;
+    c.P1 = 20.63f;
+    c.IITA = 0.0135f;
+    c.KAPPA = 1.32f;
+    c.D20 = 56.1f;
+    c.DP = 1858.0f;
+    SIZORF(c);
+    EXPECT_ROUNDS_TO(c.Dt, "56.265");
+    EXPECT_ROUNDS_TO(c.dt, "32.033");
+    EXPECT_ROUNDS_TO(c.d20, "31.950");
+    EXPECT_ROUNDS_TO(c.BETA, "0.56932");
+    EXPECT_ROUNDS_TO(c.BETA4, "1.7253");
+    EXPECT_ROUNDS_TO(c.EAB2, "5.5668");
+    EXPECT_ROUNDS_TO(c.C, "1.8865");
+    EXPECT_ROUNDS_TO(c.ALPHA, "17.247");
+    EXPECT_EQ(c.REDMAX, 15379600.0f);
+    EXPECT_EQ(c.REDAV, 14204540.0f);
+    // Every applicability limit of flange taps is met; only the unsettled iteration is found.
+    const RangeFindings found = RNGCHK(c.ITAP, c.Dt, c.dt, c.BETA, c.REDAV, c.BETA4);
+    ASSERT_EQ(found.count, 1);
+    EXPECT_EQ(found.items[0], RangeFinding::not_settled);
+}
+
 TEST(SIZORF, ReferenceTemperatureLeavesDiametersUnchanged) {
+    // Figures: the reference temperature 20 deg C of the entered diameters, where every factor is exactly 1.
     for (const std::int32_t MAT : {1, 5, 6, 9}) {
         SizingCase c = worked_case();
         c.T1 = 20.0f;
@@ -86,7 +121,8 @@ TEST(SIZORF, BelowReferenceTemperatureDiametersShrink) {
 }
 
 TEST(SIZORF, ReynoldsNumbersAreCutDownToWholeTens) {
-    // T1 20 keeps Dt at D20 = 177 mm; with IITA 0.5 cP the raw number is exactly 4 * WAV.
+    // T1 20 keeps Dt at D20 = 177 mm; with IITA 0.5 cP the raw number is exactly 4 * WAV. Figures: raw
+    // numbers just below, at and above whole tens.
     const struct {
         float WAV;    ///< kg/h
         float REDAV;  ///< expected after cutting
@@ -123,6 +159,7 @@ TEST(SIZORF, AverageAboveMaximumIsSized) {
 }
 
 TEST(SIZORF, TapDistancesDependOnlyOnTheEnteredDiameter) {
+    // Figures: the worked case's entered diameter 102.3 mm and its half.
     for (const std::int32_t ITAP : {1, 2, 3}) {
         for (const float T1 : {5.0f, 300.0f, 600.0f}) {
             SizingCase c = worked_case();
@@ -160,6 +197,7 @@ TEST(SIZORF, RecalculationAfterAPipeDiameterChange) {
 }
 
 TEST(CHKFLW, TakesTheRootAfresh) {
+    // Figures: the worked case's maximum flow, which the check flow reproduces.
     SizingCase c = worked_case();
     SIZORF(c);
     c.SQDPG = 1.0f;  // not read
@@ -167,7 +205,8 @@ TEST(CHKFLW, TakesTheRootAfresh) {
     EXPECT_ROUNDS_TO(c.Wcal, "6000.0");
 }
 
-/// A case the data entry accepts that takes the sizing out of its domain.
+/// A case the data entry accepts that takes the sizing out of its domain. Figures: inputs at the domain
+/// edges of each formula.
 struct FaultCase {
     const char* what;
     void (*change)(SizingCase&);
@@ -305,6 +344,7 @@ TEST(SIZORF, EachFaultOfTheFormulas) {
 }
 
 TEST(CHKFLW, CheckFlowBeyondTheFloatRangeIsAnOverflow) {
+    // Figures: inputs whose product lies far beyond FLT_MAX.
     SizingCase c;
     c.DP = 1e38f;
     c.GAMMA1 = 1e38f;

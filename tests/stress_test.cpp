@@ -58,6 +58,23 @@ TEST(Stress, MegabyteLinesAtEveryKindOfAnswerAndAtAPause) {
     in[16] = "#" + mb;                                // a pause line far beyond any command line
     RunOutcome r = run_orifice(joined(in));
     EXPECT_EQ(decode(r.out), decode(t.out));
+    // The pause line is refused, not run cut short.
+    EXPECT_EQ(decode(r.err),
+              "orifice: コマンドを実行できませんでした (the command was not run): it is too long<CRLF>\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Stress, APauseCommandFollowedByAMegabyteOfBlanksRuns) {
+    Transcript t = load_transcript(kWorked);
+    std::vector<std::string> in = lines_of(t.input);
+    std::string blanks;
+    for (int i = 0; i < (1 << 19); ++i) blanks += " \t";
+    in[16] = "echo kept" + blanks;  // cut after 64 KiB, only blanks and tabs skipped
+    RunOutcome r = run_orifice(joined(in));
+    std::string expected = t.out;
+    const std::string pause = "Pause - Please enter a blank line (to continue) or a DOS command.\r\n";
+    replace_once(expected, pause, pause + "kept\n");
+    EXPECT_EQ(decode(r.out), decode(expected));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }

@@ -207,6 +207,26 @@ TEST(Terminal, ASheetNotPrintedIsSaidOnTheNextScreen) {
     EXPECT_EQ(s.finish(), 0);
 }
 
+TEST(Terminal, ARefusedPauseLineIsSaidOnTheNextScreen) {
+    RunDirectory dir(LpMode::capture);
+    PtySession s(dir, kUtf8);
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.type("2");
+    for (const std::string& answer : kCase) s.type(answer);
+    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+    s.type(std::string("echo a\0b", 8));  // the terminal passes the NUL byte on as typed
+    // On the first line of the next-step menu's cleared screen, where the clearing does not erase it.
+    ASSERT_TRUE(
+        s.expect("\x1b[2J\x1b[Horifice: コマンドを実行できませんでした (the command was not run): "
+                 "it contains a NUL byte\r\n\r\n\r\n*****************************"))
+        << decode(s.screen());
+    s.type("2");
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.send("\x04");
+    EXPECT_EQ(s.finish(), 1);
+    EXPECT_EQ(s.screen().find("\r\na\r\n"), std::string::npos) << "the part before the NUL was run";
+}
+
 TEST(Terminal, CLocaleTerminalReceivesTheBytesUnchanged) {
     RunDirectory dir(LpMode::capture);
     PtySession s(dir, {"LANG=C", "LC_ALL=C"});

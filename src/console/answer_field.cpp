@@ -130,10 +130,10 @@ Text20 take_text_field(std::string_view line) {
     text.fill(' ');
     const std::size_t n = std::min(line.size(), kTextBytes);
     std::copy_n(line.begin(), n, text.begin());
-    if (line.size() > kTextBytes) {
+    if (line.size() >= kTextBytes) {
         std::size_t i = 0;
         while (i < kTextBytes - 1) i += cp932_lead_byte(static_cast<unsigned char>(line[i])) ? 2 : 1;
-        // The last character starts at the 20th byte and its second byte is cut off.
+        // A character starts at the 20th byte: its second byte is cut off or missing.
         if (i == kTextBytes - 1 && cp932_lead_byte(static_cast<unsigned char>(line[i]))) text[i] = ' ';
     }
     return text;

@@ -3,6 +3,7 @@
 #include "console/answer_field.h"
 #include "console/cp932.h"
 #include "console/run_time_error.h"
+#include "console/sjis.h"
 
 namespace orifice {
 
@@ -10,6 +11,8 @@ namespace {
 
 constexpr std::string_view kPauseText = "Pause - Please enter a blank line (to continue) or a DOS command.";
 constexpr std::string_view kEndText = "Stop - Program terminated.";
+constexpr std::string_view kCommandNotRun = "コマンドを実行できませんでした"_sj;  // 30
+constexpr std::string_view kCommandHasNul = "it contains a NUL byte";
 
 std::string_view strip_trailing_blanks(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -38,7 +41,7 @@ void Console::CLRSCR() {
     screen_.text_line(s_.screen_terminal ? "\x1b[2J\x1b[H" : "\x1b[2J");
     // A notice held back at a terminal stands on the cleared screen's first
     // line, which the screens after a clearing leave empty.
-    printer_sink_.deliver_notices();
+    deliver_notices();
 }
 
 std::string_view Console::read_answer_line(std::string_view prompt) {
@@ -85,13 +88,40 @@ void Console::WAITKY(std::optional<std::string_view> message) {
     if (!keyboard_.line_ready()) flush();
     std::optional<std::string_view> line = keyboard_.next_line();
     if (!line) return;  // the end of the input ends the pause
+    // A line cut with text in its skipped part has far more than two characters.
+    const bool too_long = keyboard_.cut_text();
     std::string_view command = strip_trailing_blanks(*line);
     std::size_t chars = s_.codec != nullptr ? s_.codec->characters(command) : cp932_characters(command);
-    if (chars < 2) return;
+    if (chars < 2 && !too_long) return;
+    // The shell would read only up to a NUL: a command that was not typed.
+    if (too_long || command.find('\0') != std::string_view::npos) {
+        refuse_command(too_long ? kCommandTooLong : kCommandHasNul);
+        return;
+    }
     std::string command_line(command);  // before the buffer behind `command` is given back
     flush();
     keyboard_.give_back();  // the command shares the keyboard input
-    s_.commands.run(command_line);
+    CommandOutcome outcome = s_.commands.run(command_line);
+    if (!outcome.ran) refuse_command(outcome.reason);
+}
+
+void Console::refuse_command(std::string_view reason) {
+    held_notices_.append("orifice: ")
+        .append(kCommandNotRun)
+        .append(" (the command was not run): ")
+        .append(reason)
+        .append("\r\n");
+    // At a terminal the screen after the pause would be cleared at once.
+    if (!s_.screen_terminal) deliver_notices();
+}
+
+void Console::deliver_notices() {
+    printer_sink_.deliver_notices();
+    if (held_notices_.empty()) return;
+    s_.screen.flush();
+    s_.error.write(held_notices_);
+    s_.error.flush();
+    held_notices_.clear();
 }
 
 void Console::ENDRUN() {
@@ -124,7 +154,7 @@ int Console::finish(const RunTimeError* error) {
     }
     screen_.close_line_if_open();
     flush();
-    printer_sink_.deliver_notices();
+    deliver_notices();
     return error != nullptr ? 1 : 0;
 }
 
@@ -136,7 +166,7 @@ int Console::finish_after_output_failure(const OutputFailure& f) {
         } catch (const RunTimeError&) {
         }
     }
-    printer_sink_.deliver_notices();
+    deliver_notices();
     std::string line("orifice: ");
     line.append(f.reason).append("\r\n");
     s_.error.write(line);

@@ -83,6 +83,11 @@ public:
 private:
     std::string_view read_answer_line(std::string_view prompt);
     void answer_taken();
+    /// Says on the error output that a pause line was not run, and why; at a terminal after the next
+    /// clearing.
+    void refuse_command(std::string_view reason);
+    /// Writes the notices held back for the cleared screen: the printer's, then the pause's.
+    void deliver_notices();
 
     ConsoleStreams s_;
     LineReader keyboard_;
@@ -90,7 +95,8 @@ private:
     PrinterSink printer_sink_;
     Output printer_;
     bool printer_connected_ = false;
-    std::string converted_;  // a typed line converted to code page 932
+    std::string converted_;     // a typed line converted to code page 932
+    std::string held_notices_;  // refused pause lines waiting for the next clearing
 };
 
 }  // namespace orifice

@@ -48,12 +48,21 @@ public:
     virtual JobResult submit(std::string_view job) = 0;
 };
 
+/// How a pause line ended: run (whatever the command itself then did), or not run and why.
+struct CommandOutcome {
+    bool ran = true;
+    std::string reason;  ///< why the line was not run, one line; empty when it ran
+};
+
+/// The reason given for a command line longer than the system takes.
+inline constexpr std::string_view kCommandTooLong = "it is too long";
+
 /// Runs a command line typed at a pause.
 class CommandRunner {
 public:
     virtual ~CommandRunner() = default;
     /// Runs the line through the system's command interpreter and waits for it.
-    virtual void run(const std::string& line) = 0;
+    virtual CommandOutcome run(const std::string& line) = 0;
 };
 
 }  // namespace orifice

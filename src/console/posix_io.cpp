@@ -167,7 +167,7 @@ JobResult LpSpooler::submit(std::string_view job) {
     return r;
 }
 
-void ShellRunner::run(const std::string& line) {
+CommandOutcome ShellRunner::run(const std::string& line) {
     // As system() does: the keyboard's interrupt goes to the command, not to us.
     struct sigaction ignore{}, old_int{}, old_quit{};
     ignore.sa_handler = SIG_IGN;
@@ -178,9 +178,13 @@ void ShellRunner::run(const std::string& line) {
     char arg0[] = "sh", arg1[] = "-c";
     char* argv[] = {arg0, arg1, const_cast<char*>(line.c_str()), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, &attributes.attr, argv, environ) == 0) wait_for(pid);
+    const int spawn_error = posix_spawn(&pid, shell_.c_str(), nullptr, &attributes.attr, argv, environ);
+    if (spawn_error == 0) wait_for(pid);
     sigaction(SIGINT, &old_int, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);
+    if (spawn_error == 0) return {};
+    return {false,
+            spawn_error == E2BIG ? std::string(kCommandTooLong) : std::string(std::strerror(spawn_error))};
 }
 
 }  // namespace orifice

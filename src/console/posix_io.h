@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/io.h"
 
@@ -43,7 +44,12 @@ public:
 /// Runs a pause line with /bin/sh -c, on the program's own standard streams.
 class ShellRunner : public CommandRunner {
 public:
-    void run(const std::string& line) override;
+    /// `shell` is the path of the command interpreter.
+    explicit ShellRunner(std::string shell = "/bin/sh") : shell_(std::move(shell)) {}
+    CommandOutcome run(const std::string& line) override;
+
+private:
+    std::string shell_;
 };
 
 /// Writes all bytes to a file descriptor; returns 0 or the errno of the failure.

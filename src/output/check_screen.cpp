@@ -30,6 +30,8 @@ std::string_view message_of(RangeFinding f) {
             return t::kReynoldsMessage;
         case RangeFinding::bad_tap:
             return t::kNoCheckMessage;
+        case RangeFinding::not_settled:
+            return t::kNotSettledMessage;
     }
     return {};
 }
@@ -69,7 +71,7 @@ void show_check_screen(Console& con, const SizingCase& c) {
     Output& screen = con.screen();
     write_box(screen, {t::kCheckStars, t::kCheckBlank, t::kCheckTitle, t::kCheckBlank, t::kCheckStars}, false,
               kCheckBoxIndent);
-    write_findings(screen, RNGCHK(c.ITAP, c.Dt, c.dt, c.BETA, c.REDAV));
+    write_findings(screen, RNGCHK(c.ITAP, c.Dt, c.dt, c.BETA, c.REDAV, c.BETA4));
     screen.empty_line();
     write_pipe_diameter_line(screen, c.Dt);
     write_bore_lines(screen, c.dt, c.d20);

@@ -64,6 +64,8 @@ inline constexpr std::string_view kReynoldsMessage =
     "      Red(ﾚｲﾉﾙｽﾞ･ｽｳ)が適用範囲を外れています。"_sj;                                                // 46
 inline constexpr std::string_view kNoCheckMessage = "      適用範囲のチェックができませんでした。"_sj;  // 44
 inline constexpr std::string_view kCheckTapMessage = "      ITAPﾊﾟﾗﾒ-ﾀをチェックしてください。"_sj;     // 40
+inline constexpr std::string_view kNotSettledMessage =
+    "      BETA が収束しません（計算結果は無効です）"_sj;  // 47
 
 // Result lines of the check screen, also on the sheet.
 inline constexpr std::string_view kPipeDiameterLabel = "管内径（使用状態）"_sj;         // 18

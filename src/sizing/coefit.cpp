@@ -125,24 +125,28 @@ CoefitPass coefit_pass(const CoefitTaps& taps, float Cprev, std::int32_t ITAP, f
     return run_pass(taps, Cprev, {ITAP, RATIO, P1, DP, EAB2, KAPPA, REDAV}, steady);
 }
 
-void COEFIT(const std::int32_t& ITAP, const float& RATIO, const float& Dt, const float& P1, const float& DP,
-            const float& EAB2, const float& KAPPA, float& AB2, float& C, const float& REDAV, float& BETA,
-            float& AM, float& E, float& ALPHA, float& EPS) {
-    // Inputs are read once, so an output never feeds back into an input of a later pass.
+CoefitResult COEFIT(const std::int32_t& ITAP, const float& RATIO, const float& Dt, const float& P1,
+                    const float& DP, const float& EAB2, const float& KAPPA, const float& REDAV) {
     const CoefitInputs in{ITAP, RATIO, P1, DP, EAB2, KAPPA, REDAV};
     const CoefitTaps taps = coefit_taps(in.ITAP, Dt);
     SteadyTerms steady;
-    C = kStartC;
-    for (int pass = 0; pass < kPasses; ++pass) {
+    CoefitResult r{};
+    float C = kStartC;
+    for (int pass = 1; pass <= kPasses; ++pass) {
         const CoefitPass p = run_pass(taps, C, in, steady);
         C = p.C;
-        E = p.E;
-        EPS = p.EPS;
-        AB2 = p.AB2;
-        ALPHA = p.ALPHA;
-        AM = p.AM;
-        BETA = p.BETA;
+        if (pass == kPasses - 1) r.BETA4 = p.BETA;
+        if (pass == kPasses) {
+            r.AB2 = p.AB2;
+            r.C = p.C;
+            r.BETA = p.BETA;
+            r.AM = p.AM;
+            r.E = p.E;
+            r.ALPHA = p.ALPHA;
+            r.EPS = p.EPS;
+        }
     }
+    return r;
 }
 
 }  // namespace orifice

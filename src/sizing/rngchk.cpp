@@ -1,5 +1,7 @@
 #include "sizing/rngchk.h"
 
+#include <cmath>
+
 #include "sizing/checked_math.h"
 
 namespace orifice {
@@ -23,6 +25,10 @@ constexpr float kCornerReynoldsLow = 5000.0f;    ///< lower REDAV of corner taps
 constexpr float kCornerReynoldsMid = 10000.0f;   ///< lower REDAV of corner taps above 0.45 up to 0.77
 constexpr float kCornerReynoldsHigh = 20000.0f;  ///< lower REDAV of corner taps above 0.77 up to 0.8
 
+/// Largest move of BETA from the fourth pass to the fifth, as a part of the fifth pass's BETA, for a settled
+/// iteration; converged cases move by less than 0.0006.
+constexpr float kSettledShare = 0.01f;
+
 /// Lower REDAV limit of corner taps for diameter ratio BETA.
 float corner_reynolds_floor(float BETA) {
     if (BETA <= kCornerBetaLow) return kCornerReynoldsLow;
@@ -34,7 +40,7 @@ float corner_reynolds_floor(float BETA) {
 }  // namespace
 
 RangeFindings RNGCHK(const std::int32_t& ITAP, const float& Dt, const float& dt, const float& BETA,
-                     const float& REDAV) {
+                     const float& REDAV, const float& BETA4) {
     RangeFindings found;
     const auto add = [&found](RangeFinding f) { found.items[static_cast<std::size_t>(found.count++)] = f; };
 
@@ -58,6 +64,8 @@ RangeFindings RNGCHK(const std::int32_t& ITAP, const float& Dt, const float& dt,
     const float floor =
         corner ? corner_reynolds_floor(BETA) : checked::store(double{Dt} * BETA * BETA * kReynoldsPerMm);
     if (!(REDAV >= floor && REDAV <= kMaxReynolds)) add(RangeFinding::reynolds);
+
+    if (std::fabs(double{BETA} - BETA4) > double{kSettledShare} * BETA) add(RangeFinding::not_settled);
 
     return found;
 }

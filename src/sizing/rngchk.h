@@ -13,17 +13,19 @@ enum class RangeFinding {
     ratio_other,   ///< diameter ratio outside the range of D and D/2 and flange taps
     reynolds,      ///< REDAV outside its range
     bad_tap,       ///< tap arrangement not 1..3: no check made
+    not_settled,   ///< BETA moved by more than 1 % from the fourth pass to the fifth: the results are void
 };
 
 /// The findings of one check, first count entries of items in order.
 struct RangeFindings {
-    std::array<RangeFinding, 4> items{};  ///< findings in the order met
-    int count = 0;                        ///< number of findings, 0..4
+    std::array<RangeFinding, 5> items{};  ///< findings in the order met
+    int count = 0;                        ///< number of findings, 0..5
 };
 
-/// Checks Dt and dt (mm), BETA and REDAV against the applicability limits of tap arrangement ITAP;
-/// throws MathFault if the formed Reynolds limit overflows single precision.
+/// Checks Dt and dt (mm), BETA and REDAV against the applicability limits of tap arrangement ITAP, and
+/// BETA against the fourth pass's BETA4; throws MathFault if the formed Reynolds limit overflows single
+/// precision.
 RangeFindings RNGCHK(const std::int32_t& ITAP, const float& Dt, const float& dt, const float& BETA,
-                     const float& REDAV);
+                     const float& REDAV, const float& BETA4);
 
 }  // namespace orifice

@@ -52,6 +52,8 @@ struct SizingCase {
     float ALPHA = 0;   ///< flow coefficient C * E
     float AB2 = 0;     ///< alpha * beta^2
     float BETA = 0;    ///< diameter ratio d / D
+    /// diameter ratio of the fourth pass; tells whether the iteration settled, never printed
+    float BETA4 = 0;
     float AM = 0;      ///< area ratio beta^2
     float dt = 0;      ///< bore at working temperature, mm
     float d20 = 0;     ///< bore at 20 deg C, mm

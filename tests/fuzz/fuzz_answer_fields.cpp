@@ -176,11 +176,11 @@ void check_text(std::string_view line) {
 
     std::array<char, 20> want;
     for (std::size_t i = 0; i < 20; ++i) want[i] = i < line.size() ? line[i] : ' ';
-    // Walk the characters of the line; one that starts at the 20th byte and
-    // has its second byte in the 21st is cut in two.
+    // Walk the characters of the line; one that starts at the 20th byte is
+    // cut in two, or was never whole.
     bool starts = true;  // a character starts at byte i
     for (std::size_t i = 0; i < 19 && i < line.size(); ++i) starts = !starts || !lead_byte(line[i]);
-    if (line.size() > 20 && starts && lead_byte(line[19])) want[19] = ' ';
+    if (line.size() >= 20 && starts && lead_byte(line[19])) want[19] = ' ';
 
     if (got != want) {
         std::string detail = "got  [" + std::string(got.begin(), got.end()) + "]\n  want [" +

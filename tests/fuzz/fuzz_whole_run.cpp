@@ -8,7 +8,9 @@
 //   output, the screen's open line closed.
 // Every print job is one whole sheet ended by its new-page record, except a
 // last one cut short by a run-time error. Only lines of two characters or more
-// reach the command interpreter at a pause.
+// reach the command interpreter at a pause, and none with a NUL byte; such a
+// line, and one cut at 64 KiB with text in the part cut off, leaves one
+// refusal line on the error output instead, before anything else there.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +65,28 @@ bool is_one_report(std::string_view e) {
     return !e.empty() && e.find_first_of("\r\n") == std::string_view::npos;
 }
 
+/// The error output without its leading lines that refuse a pause line; false if a refusal gives another
+/// reason than the two the console itself finds.
+bool strip_refusals(std::string_view& e) {
+    // "orifice: コマンドを実行できませんでした (the command was not run): " in code page 932.
+    const std::string head =
+        "orifice: \x83\x52\x83\x7d\x83\x93\x83\x68\x82\xf0\x8e\xc0\x8d\x73\x82\xc5\x82\xab\x82\xdc\x82\xb9"
+        "\x82\xf1\x82\xc5\x82\xb5\x82\xbd (the command was not run): ";
+    while (e.substr(0, head.size()) == head) {
+        e.remove_prefix(head.size());
+        bool known = false;
+        for (std::string_view reason : {"it contains a NUL byte\r\n", "it is too long\r\n"}) {
+            if (e.substr(0, reason.size()) == reason) {
+                e.remove_prefix(reason.size());
+                known = true;
+                break;
+            }
+        }
+        if (!known) return false;
+    }
+    return true;
+}
+
 bool lead_byte(char c) {
     const auto b = static_cast<unsigned char>(c);
     return (0x81 <= b && b <= 0x9F) || (0xE0 <= b && b <= 0xFC);
@@ -74,11 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orifice::test::MemoryConsole mc(std::string(reinterpret_cast<const char*>(data), size));
     const int status = orifice::run_program(mc.console);
 
+    std::string_view error = mc.error.bytes;
+    if (!strip_refusals(error)) broken("a refused pause line with an unknown reason", mc, status);
     if (status == 0) {
-        if (!mc.error.bytes.empty()) broken("a normal end wrote to the error output", mc, status);
+        if (!error.empty()) broken("a normal end wrote to the error output", mc, status);
         if (!ends_with(mc.screen.bytes, kEndOfRun)) broken("a normal end without the end text last", mc, status);
     } else if (status == 1) {
-        if (!is_one_report(mc.error.bytes)) broken("the error output is not one run-time error report", mc, status);
+        if (!is_one_report(error)) broken("the error output is not one run-time error report", mc, status);
         if (!ends_with(mc.screen.bytes, "\r\n")) broken("the screen's last line was left open", mc, status);
     } else {
         broken("exit status neither 0 nor 1", mc, status);
@@ -98,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (one_character) broken("a pause ran a line of one character", mc, status);
         if (line.back() == ' ' || line.back() == '\t') broken("a pause ran a line with trailing blanks", mc, status);
         if (line.find('\n') != std::string::npos) broken("a pause ran more than one line", mc, status);
+        if (line.find('\0') != std::string::npos) broken("a pause ran a line with a NUL byte", mc, status);
     }
     return 0;
 }

@@ -39,7 +39,11 @@ struct JobCollector : Spooler {
 
 struct CommandLog : CommandRunner {
     std::vector<std::string> lines;
-    void run(const std::string& line) override { lines.push_back(line); }
+    CommandOutcome next{};  ///< what every run reports
+    CommandOutcome run(const std::string& line) override {
+        lines.push_back(line);
+        return next;
+    }
 };
 
 /// Everything a whole run in memory needs, with `input` as the keyboard.
