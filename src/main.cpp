@@ -43,6 +43,13 @@ Invocation parse_arguments(int argc, char** argv) {
     return Invocation::unknown;
 }
 
+/// The first argument `parse_arguments` did not take.
+std::string_view unknown_argument(int argc, char** argv) {
+    const std::string_view first = argv[1];
+    if (argc > 2 && (first == "--help" || first == "--version")) return argv[2];
+    return first;
+}
+
 constexpr std::string_view kVersion = "orifice 4.61\n";
 
 // UTF-8; at a terminal it is shown in the terminal's encoding.
@@ -121,7 +128,7 @@ int run(int argc, char** argv) {
 
     const Invocation invocation = parse_arguments(argc, argv);
     if (invocation == Invocation::unknown) {
-        error_line("orifice: unknown argument " + quoted(argv[1]) + "; see orifice --help");
+        error_line("orifice: unknown argument " + quoted(unknown_argument(argc, argv)) + "; see orifice --help");
         return 2;
     }
 
