@@ -128,7 +128,8 @@ int run(int argc, char** argv) {
 
     const Invocation invocation = parse_arguments(argc, argv);
     if (invocation == Invocation::unknown) {
-        error_line("orifice: unknown argument " + quoted(unknown_argument(argc, argv)) + "; see orifice --help");
+        error_line("orifice: unknown argument " + quoted(unknown_argument(argc, argv)) +
+                   "; see orifice --help");
         return 2;
     }
 
@@ -148,14 +149,15 @@ int run(int argc, char** argv) {
         encoding = chosen;
     } else if (stdin_tty || stdout_tty || stderr_tty) {
         const char* loc = std::setlocale(LC_ALL, "");
-        encoding = locale_encoding(loc, loc != nullptr ? nl_langinfo(CODESET) : nullptr, std::getenv("LC_ALL"),
-                                   std::getenv("LC_CTYPE"), std::getenv("LANG"));
+        encoding = locale_encoding(loc, loc != nullptr ? nl_langinfo(CODESET) : nullptr,
+                                   std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
         std::setlocale(LC_ALL, "C");
         if (!iconv_knows(encoding)) encoding.clear();  // a codeset iconv lacks: bytes unchanged
     }
 
     if (invocation == Invocation::help || invocation == Invocation::version) {
-        std::string text = invocation == Invocation::help ? usage_bytes(stdout_tty, encoding) : std::string(kVersion);
+        std::string text =
+            invocation == Invocation::help ? usage_bytes(stdout_tty, encoding) : std::string(kVersion);
         return write_all(STDOUT_FILENO, text) == 0 ? 0 : 1;
     }
 

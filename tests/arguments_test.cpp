@@ -72,7 +72,8 @@ TEST(Arguments, HelpIsUtf8WhenStandardOutputIsNoTerminal) {
         Outcome o = run_with({"--help"}, {env});
         EXPECT_EQ(o.status, 0);
         EXPECT_EQ(o.err, "");
-        EXPECT_TRUE(o.out.starts_with("Usage: orifice\n       orifice --batch FILE [--sheets PATH]\n")) << o.out;
+        EXPECT_TRUE(o.out.starts_with("Usage: orifice\n       orifice --batch FILE [--sheets PATH]\n"))
+            << o.out;
         for (const char* word : {"1 印字する prints the sheet", "ORIFICE_PRINT", "ORIFICE_SHEETS",
                                  "ORIFICE_TERMINAL_ENCODING", "PRINTER", "Exit status: 0", "man orifice"})
             EXPECT_NE(o.out.find(word), std::string::npos) << word;
@@ -104,7 +105,9 @@ TEST(Arguments, AnEncodingNobodyKnowsIsStatus2EvenWithoutATerminal) {
     Outcome o = run_with({}, {"LANG=C", "ORIFICE_TERMINAL_ENCODING=KLINGON-8"}, "2\n");
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "orifice: ORIFICE_TERMINAL_ENCODING=\"KLINGON-8\" is not an encoding this system can convert to\r\n");
+    EXPECT_EQ(
+        o.err,
+        "orifice: ORIFICE_TERMINAL_ENCODING=\"KLINGON-8\" is not an encoding this system can convert to\r\n");
 }
 
 TEST(Arguments, AKnownEncodingChangesNoRedirectedByte) {
@@ -112,7 +115,8 @@ TEST(Arguments, AKnownEncodingChangesNoRedirectedByte) {
     // pass unchanged whatever the variable names.
     Outcome plain = run_with({}, {"LANG=C"}, "2\nT\nS\nF\n3\nabc\n");
     for (const char* name : {"EUC-JP", "UTF-8", "CP932"}) {
-        Outcome o = run_with({}, {"LANG=C", std::string("ORIFICE_TERMINAL_ENCODING=") + name}, "2\nT\nS\nF\n3\nabc\n");
+        Outcome o = run_with({}, {"LANG=C", std::string("ORIFICE_TERMINAL_ENCODING=") + name},
+                             "2\nT\nS\nF\n3\nabc\n");
         EXPECT_EQ(o.status, 1);
         EXPECT_EQ(o.out, plain.out) << name;
         EXPECT_EQ(o.err, "\r\nrun-time error F6103: READ(CON)\r\n- invalid REAL\r\n") << name;

@@ -40,7 +40,11 @@ TEST(Cp932Converter, UsesCodePage932WhereItDiffersFromJisShiftJis) {
 TEST(Cp932Converter, BytesWithoutACharacterBecomeQuestionMarks) {
     Cp932Converter conv;
     std::string out, rest;
-    conv.to_terminal("A\xa0" "B\x85\x40" "C", out, rest);  // 0xA0 and the unassigned 0x8540
+    conv.to_terminal(
+        "A\xa0"
+        "B\x85\x40"
+        "C",
+        out, rest);  // 0xA0 and the unassigned 0x8540
     EXPECT_EQ(out, "A?B??C");
     // What the terminal user types: a character code page 932 lacks, and
     // bytes that are not UTF-8 at all.
@@ -86,8 +90,8 @@ TEST(LocaleEncoding, AsksTheLocaleAndFallsBackToTheEnvironment) {
 }
 
 TEST(NamesShiftJis, TheNamesWhoseBytesPassUnchanged) {
-    for (const char* n : {"SHIFT_JIS", "Shift-JIS", "shiftjis", "SJIS", "sjis", "CP932", "cp-932", "WINDOWS-31J",
-                          "windows_31j", "MS_KANJI", "MS-KANJI", "mskanji"})
+    for (const char* n : {"SHIFT_JIS", "Shift-JIS", "shiftjis", "SJIS", "sjis", "CP932", "cp-932",
+                          "WINDOWS-31J", "windows_31j", "MS_KANJI", "MS-KANJI", "mskanji"})
         EXPECT_TRUE(names_shift_jis(n)) << n;
     for (const char* n : {"UTF-8", "EUC-JP", "EUCJP-MS", "ISO-2022-JP", "SHIFT_JISX0213", "CP9320", ""})
         EXPECT_FALSE(names_shift_jis(n)) << n;

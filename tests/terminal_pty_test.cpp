@@ -15,9 +15,9 @@
 
 #include <chrono>
 #include <csignal>
-#include <thread>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/cp932_text.h"
@@ -30,28 +30,28 @@ namespace {
 /// master side and reads what the terminal receives.
 class PtySession {
 public:
-    /// A window of `rows` rows (0: a terminal that does not know its size).
-    PtySession(const RunDirectory& dir, const std::vector<std::string>& extra_env, int rows = 60,
-               std::vector<std::string> args = {}) {
-        std::vector<std::string> env = dir.environment(extra_env);
-        env.push_back("TERM=xterm");
-        struct winsize ws{};
-        ws.ws_row = static_cast<unsigned short>(rows);
-        ws.ws_col = 100;
-        pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-        if (pid_ == 0) {
-            std::vector<char*> envp;
-            for (auto& e : env) envp.push_back(e.data());
-            envp.push_back(nullptr);
-            if (chdir(dir.path.c_str()) != 0) _exit(126);
-            std::string arg0 = ORIFICE_BINARY;
-            std::vector<char*> argv{arg0.data()};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execve(ORIFICE_BINARY, argv.data(), envp.data());
-            _exit(127);
-        }
-    }
+  /// A window of `rows` rows (0: a terminal that does not know its size).
+  PtySession(const RunDirectory& dir, const std::vector<std::string>& extra_env, int rows = 60,
+             std::vector<std::string> args = {}) {
+      std::vector<std::string> env = dir.environment(extra_env);
+      env.push_back("TERM=xterm");
+      struct winsize ws {};
+      ws.ws_row = static_cast<unsigned short>(rows);
+      ws.ws_col = 100;
+      pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+      if (pid_ == 0) {
+          std::vector<char*> envp;
+          for (auto& e : env) envp.push_back(e.data());
+          envp.push_back(nullptr);
+          if (chdir(dir.path.c_str()) != 0) _exit(126);
+          std::string arg0 = ORIFICE_BINARY;
+          std::vector<char*> argv{arg0.data()};
+          for (auto& a : args) argv.push_back(a.data());
+          argv.push_back(nullptr);
+          execve(ORIFICE_BINARY, argv.data(), envp.data());
+          _exit(127);
+      }
+  }
     ~PtySession() {
         if (pid_ > 0 && status_ == -2) {
             kill(pid_, SIGKILL);
@@ -199,7 +199,8 @@ TEST(Terminal, AnUnreadableAnswerIsAskedAgainAndEndOfInputStillEndsTheRun) {
     ASSERT_TRUE(s.expect("2...印字しない。: "));
     s.type("x");
     // The echo, one line in Japanese with the report's words, the prompt again.
-    ASSERT_TRUE(s.expect("x\r\n整数として読めません (invalid INTEGER): x\r\n1...印字する　2...印字しない。: "));
+    ASSERT_TRUE(
+        s.expect("x\r\n整数として読めません (invalid INTEGER): x\r\n1...印字する　2...印字しない。: "));
     s.send("\x04");
     // The prompt's line is open: the report begins with its line end.
     ASSERT_TRUE(s.expect("\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n\r\n"));
@@ -215,7 +216,8 @@ TEST(Terminal, TyposAtAnIntegerARealAndAMenuAreAskedAgainAndTheCaseIsKept) {
     for (int i = 0; i < 3; ++i) s.type(kCase[i]);
     ASSERT_TRUE(s.expect(" タップの種類を選んで下さい： "));
     s.type("3.");
-    ASSERT_TRUE(s.expect("3.\r\n整数として読めません (invalid INTEGER): 3.\r\n タップの種類を選んで下さい： "));
+    ASSERT_TRUE(
+        s.expect("3.\r\n整数として読めません (invalid INTEGER): 3.\r\n タップの種類を選んで下さい： "));
     s.type("3");
     ASSERT_TRUE(s.expect("最大流量 Wmax.(Kg/h): "));
     s.type("6OOO");
@@ -226,13 +228,15 @@ TEST(Terminal, TyposAtAnIntegerARealAndAMenuAreAskedAgainAndTheCaseIsKept) {
     ASSERT_TRUE(s.expect("1e39\r\n大きすぎる数値です (REAL math overflow): 1e39\r\n平均流量 Wav. (Kg/h): "));
     // A long typo is shown cut at 30 bytes, control bytes as "?".
     s.type("abcdefghij\x01klmnopqrstuvwxyz0123456789");
-    ASSERT_TRUE(s.expect("数値として読めません (invalid REAL): abcdefghij?klmnopqrstuvwxyz012...\r\n平均流量 Wav. (Kg/h): "));
+    ASSERT_TRUE(s.expect(
+        "数値として読めません (invalid REAL): abcdefghij?klmnopqrstuvwxyz012...\r\n平均流量 Wav. (Kg/h): "));
     for (std::size_t i = 5; i < kCase.size(); ++i) s.type(kCase[i]);
     ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
     s.type("");
     ASSERT_TRUE(s.expect("を選んで下さい。: "));
     s.type("a");
-    ASSERT_TRUE(s.expect("a\r\n整数として読めません (invalid INTEGER): a\r\n番号( 1･･･3 )を選んで下さい。: "));
+    ASSERT_TRUE(
+        s.expect("a\r\n整数として読めません (invalid INTEGER): a\r\n番号( 1･･･3 )を選んで下さい。: "));
     s.type("1");
     // The whole case on the sheet.
     ASSERT_TRUE(s.expect("      ＴＡＧ Ｎｏ：                主蒸気ＦＴ－１０１A \r\n"));
@@ -254,9 +258,9 @@ TEST(Terminal, FullWidthDigitsOfAnInputMethodAreRead) {
     ASSERT_TRUE(s.expect("2...印字しない。: "));
     s.type("２");
     // The texts keep what was typed, full-width digits included.
-    const std::vector<std::string> answers = {"ＦＴ１０１", "J-1", "STEAM", "３",  "６０００", "４５００．０",
-                                              "６．５",     "３００", "＋１５", "０．０２０３", "１．３",
-                                              "　１",       "１０２．３", "４", "５．０Ｅ３"};
+    const std::vector<std::string> answers = {
+        "ＦＴ１０１", "J-1",          "STEAM",  "３",   "６０００",   "４５００．０", "６．５",    "３００",
+        "＋１５",     "０．０２０３", "１．３", "　１", "１０２．３", "４",           "５．０Ｅ３"};
     for (const std::string& a : answers) s.type(a);
     ASSERT_TRUE(s.expect("      管内径（使用状態）           Dt        102.672     (mm)\r\n"));
     ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
@@ -317,11 +321,12 @@ TEST(Terminal, AMathFaultKeepsTheCaseForAChangeAndASheet) {
     ASSERT_TRUE(s.expect("2...印字しない。: "));
     s.type("2");
     // D and D/2 taps with a differential pressure far above the pressure.
-    for (const char* a : {"FT-101", "J-1", "STEAM", "2", "6000", "6000", "6.5", "300", "0", "0.0203", "1.3", "1",
-                          "102.3", "4", "1000000"})
+    for (const char* a : {"FT-101", "J-1", "STEAM", "2", "6000", "6000", "6.5", "300", "0", "0.0203", "1.3",
+                          "1", "102.3", "4", "1000000"})
         s.type(a);
-    ASSERT_TRUE(s.expect("\r\nrun-time error M6201: MATH\r\n- sqrt: DOMAIN error\r\n"
-                         "Pause - Please enter a blank line (to continue) or a DOS command.\r\n"))
+    ASSERT_TRUE(
+        s.expect("\r\nrun-time error M6201: MATH\r\n- sqrt: DOMAIN error\r\n"
+                 "Pause - Please enter a blank line (to continue) or a DOS command.\r\n"))
         << decode(s.screen());
     s.type("");
     // The final menu: no sheet of the faulted case.
@@ -367,13 +372,15 @@ TEST(Terminal, ASheetLongerThanTheWindowIsShownAWindowAtATime) {
     // 23 lines from the cleared screen's first row, then the waiting line on
     // the 24th: the sheet's 21st line (the density) is the last one shown.
     ASSERT_TRUE(s.expect("\x1b[2J\x1b[H\r\n\r\n                ******"));
-    ASSERT_TRUE(s.expect("      流 体 密 度                  GAMMA1      6.5000    (Kg/m3)\r\n-- 続きは Enter --"));
+    ASSERT_TRUE(
+        s.expect("      流 体 密 度                  GAMMA1      6.5000    (Kg/m3)\r\n-- 続きは Enter --"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(s.since_mark(), "");  // nothing more until Enter
     s.type("");
     // The next 23 lines, up to the check flow.
     ASSERT_TRUE(s.expect("\r\n      流 体 粘 度                  IITA         .0203    (cP)\r\n"));
-    ASSERT_TRUE(s.expect("      計算流量（計算値）           Wcal     6000.000     (Kg/h)\r\n-- 続きは Enter --"));
+    ASSERT_TRUE(
+        s.expect("      計算流量（計算値）           Wcal     6000.000     (Kg/h)\r\n-- 続きは Enter --"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(s.since_mark(), "");
     s.type("");
@@ -386,7 +393,8 @@ TEST(Terminal, ASheetLongerThanTheWindowIsShownAWindowAtATime) {
     EXPECT_EQ(s.finish(), 0);
     std::string screen = s.screen();
     std::size_t waits = 0;
-    for (std::size_t at = screen.find("続きは"); at != std::string::npos; at = screen.find("続きは", at + 1)) ++waits;
+    for (std::size_t at = screen.find("続きは"); at != std::string::npos; at = screen.find("続きは", at + 1))
+        ++waits;
     EXPECT_EQ(waits, 2u);
 }
 
@@ -450,7 +458,8 @@ TEST(Terminal, ASheetNotPrintedIsSaidOnTheNextScreen) {
 
 TEST(Terminal, ACLocaleTerminalSpeaksUtf8) {
     // LANG and LC_ALL set to C, and no locale variable at all.
-    for (const std::vector<std::string>& env : {std::vector<std::string>{"LANG=C", "LC_ALL=C"}, std::vector<std::string>{}}) {
+    for (const std::vector<std::string>& env :
+         {std::vector<std::string>{"LANG=C", "LC_ALL=C"}, std::vector<std::string>{}}) {
         RunDirectory dir(LpMode::capture);
         PtySession s(dir, env);
         ASSERT_TRUE(s.expect("計算結果は、プリンターに印字しますか？\r\n1...印字する　2...印字しない。: "));
@@ -492,7 +501,8 @@ TEST(Terminal, TheVariableNamesTheTerminalsEncoding) {
         RunDirectory dir(LpMode::capture);
         PtySession s(dir, c.env);
         auto enc = [&](const std::string& t) { return in_encoding(t, c.iconv_name); };
-        ASSERT_TRUE(s.expect(enc("計算結果は、プリンターに印字しますか？\r\n1...印字する　2...印字しない。: ")))
+        ASSERT_TRUE(
+            s.expect(enc("計算結果は、プリンターに印字しますか？\r\n1...印字する　2...印字しない。: ")))
             << c.iconv_name;
         s.type("2");
         ASSERT_TRUE(s.expect(enc("TAG No.(半角20字まで): ")));
@@ -502,7 +512,9 @@ TEST(Terminal, TheVariableNamesTheTerminalsEncoding) {
         s.type("");
         ASSERT_TRUE(s.expect(enc("を選んで下さい。: ")));
         s.type("1");
-        ASSERT_TRUE(s.expect(enc("      ＴＡＧ Ｎｏ：                主蒸気" + std::string(14, ' ') + "\r\n"))) << c.iconv_name;
+        ASSERT_TRUE(
+            s.expect(enc("      ＴＡＧ Ｎｏ：                主蒸気" + std::string(14, ' ') + "\r\n")))
+            << c.iconv_name;
         ASSERT_TRUE(s.expect("WMAX     6000.00      (Kg/h)\r\n"));
         ASSERT_TRUE(s.expect(enc(" キーをどれか押して下さい\r\n")));
         s.type("");
@@ -516,8 +528,9 @@ TEST(Terminal, AnEncodingNobodyKnowsEndsTheRunBeforeAnythingIsShown) {
     RunDirectory dir(LpMode::capture);
     PtySession s(dir, {"LANG=C.UTF-8", "ORIFICE_TERMINAL_ENCODING=KLINGON-8"});
     EXPECT_EQ(s.finish(), 2);
-    EXPECT_EQ(s.screen(), "orifice: ORIFICE_TERMINAL_ENCODING=\"KLINGON-8\" is not an encoding this system can "
-                          "convert to\r\n");
+    EXPECT_EQ(s.screen(),
+              "orifice: ORIFICE_TERMINAL_ENCODING=\"KLINGON-8\" is not an encoding this system can "
+              "convert to\r\n");
 }
 
 TEST(Terminal, HelpAndVersionLeaveTheScreenAsItIs) {

@@ -17,10 +17,10 @@ constexpr std::string_view kEndText = "Stop - Program terminated.";
 
 // What the terminal says of an answer it asks again, before the typed line.
 constexpr std::string_view kNotAnInteger = "整数として読めません (invalid INTEGER): "_sj;  // 40
-constexpr std::string_view kNotAReal = "数値として読めません (invalid REAL): "_sj;        // 37
-constexpr std::string_view kTooLarge = "大きすぎる数値です (REAL math overflow): "_sj;   // 41
-constexpr std::string_view kReadAs = " は "_sj;                                          // 4
-constexpr std::string_view kReadAsEnd = " と読まれます"_sj;                              // 13
+constexpr std::string_view kNotAReal = "数値として読めません (invalid REAL): "_sj;         // 37
+constexpr std::string_view kTooLarge = "大きすぎる数値です (REAL math overflow): "_sj;     // 41
+constexpr std::string_view kReadAs = " は "_sj;                                            // 4
+constexpr std::string_view kReadAsEnd = " と読まれます"_sj;                                // 13
 // The waiting line at the bottom of a full screen of a paged sheet.
 constexpr std::string_view kMoreText = "-- 続きは Enter --"_sj;  // 18
 
@@ -41,8 +41,10 @@ std::string shown_typed(std::string_view typed) {
         std::size_t n = cp932_lead_byte(static_cast<unsigned char>(typed[i])) && i + 1 < typed.size() ? 2 : 1;
         if (out.size() + n > kShownTypedBytes) return out + "...";
         unsigned char b = static_cast<unsigned char>(typed[i]);
-        if (n == 1 && (b < 0x20 || b == 0x7F)) out += '?';
-        else out.append(typed.substr(i, n));
+        if (n == 1 && (b < 0x20 || b == 0x7F))
+            out += '?';
+        else
+            out.append(typed.substr(i, n));
         i += n;
     }
     return out;
@@ -131,7 +133,8 @@ float Console::ASKREA(std::string_view prompt) {
         std::string_view typed = read_answer_line(prompt);
         if (!s_.terminal) {
             RealField f = parse_real_field(typed);
-            if (f.error == FieldError::real_overflow) throw RunTimeError{"F6104", "READ(CON)", "REAL math overflow"};
+            if (f.error == FieldError::real_overflow)
+                throw RunTimeError{"F6104", "READ(CON)", "REAL math overflow"};
             if (f.error != FieldError::none) throw RunTimeError{"F6103", "READ(CON)", "invalid REAL"};
             return f.value;
         }

@@ -29,7 +29,8 @@ class FdSource : public ByteSource {
 public:
     /// `interrupted` is called each time a signal interrupts a read, which
     /// then goes on.
-    explicit FdSource(int fd, std::function<void()> interrupted = {}) : fd_(fd), interrupted_(std::move(interrupted)) {}
+    explicit FdSource(int fd, std::function<void()> interrupted = {})
+        : fd_(fd), interrupted_(std::move(interrupted)) {}
     std::size_t read(char* buf, std::size_t n) override;
     bool unread(std::size_t n) override;
 

@@ -13,7 +13,7 @@ void on_resume(int) { resumed = 1; }
 }  // namespace
 
 void catch_resume() {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = on_resume;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no SA_RESTART: the keyboard's read is interrupted
