@@ -4,52 +4,227 @@
 
 #include <langinfo.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
+#include <exception>
 #include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/posix_io.h"
+#include "console/resume_signal.h"
 #include "console/terminal.h"
 #include "dialogue/main_loop.h"
 
-int main() {
-    using namespace orifice;
+namespace {
+
+using namespace orifice;
+
+/// What the command line asks for.
+enum class Invocation {
+    dialogue,  ///< no argument: the dialogue
+    help,      ///< --help
+    version,   ///< --version
+    unknown,   ///< anything else
+};
+
+Invocation parse_arguments(int argc, char** argv) {
+    if (argc <= 1) return Invocation::dialogue;
+    const std::string_view first = argv[1];
+    if (argc == 2 && first == "--help") return Invocation::help;
+    if (argc == 2 && first == "--version") return Invocation::version;
+    // The batch mode's arguments are recognised here, before this answer.
+    return Invocation::unknown;
+}
+
+/// The first argument `parse_arguments` did not take.
+std::string_view unknown_argument(int argc, char** argv) {
+    const std::string_view first = argv[1];
+    if (argc > 2 && (first == "--help" || first == "--version")) return argv[2];
+    return first;
+}
+
+constexpr std::string_view kVersion = "orifice 4.61\n";
+
+// UTF-8; at a terminal it is shown in the terminal's encoding.
+constexpr std::string_view kUsage =
+    "Usage: orifice\n"
+    "       orifice --batch FILE [--sheets PATH]\n"
+    "       orifice --help | --version\n"
+    "\n"
+    "Sizes the bore of an orifice plate for saturated or superheated steam\n"
+    "(オリフィスの「絞り径」の計算) and writes a calculation sheet to the printer\n"
+    "or the screen. Without arguments it runs the Japanese dialogue: the printer\n"
+    "question (1 印字する prints the sheet, 2 印字しない shows it on the screen),\n"
+    "the fifteen inputs of a case from TAG No. to 差圧 DP, the check screen, and\n"
+    "the menus (番号を選んで下さい): the sheet, 再計算 (change one item and size\n"
+    "again), つぎの計算をする (a new case), 終了 (end).\n"
+    "\n"
+    "  --batch FILE     size every case of FILE without the dialogue\n"
+    "  --sheets PATH    with --batch: where the sheets are written\n"
+    "  --help           show this text\n"
+    "  --version        show the version\n"
+    "\n"
+    "Environment:\n"
+    "  ORIFICE_PRINT              pdf (the default) or raw: a printed sheet goes\n"
+    "                             to lp as a PDF page or as the Shift-JIS text\n"
+    "  ORIFICE_SHEETS             a folder where every sheet is also kept as PDF\n"
+    "  ORIFICE_TERMINAL_ENCODING  the terminal's encoding, an iconv name (UTF-8,\n"
+    "                             EUC-JP, CP932 ...); unset: the locale's, where\n"
+    "                             the C locale counts as UTF-8\n"
+    "  PRINTER                    the print queue, as lp chooses it\n"
+    "\n"
+    "Exit status: 0 the run ended normally; 1 a run-time error report ended the\n"
+    "dialogue, or in batch use a case could not be sized; 2 a bad argument or\n"
+    "environment value, or a sheet that could not be printed or saved.\n"
+    "\n"
+    "See man orifice.\n";
+
+/// Writes one line to standard error at once (CR LF, as every line of the program).
+void error_line(std::string_view text) {
+    std::string line(text);
+    line += "\r\n";
+    write_all(STDERR_FILENO, line);
+}
+
+/// Outside text as it is quoted in a line: control bytes as "?".
+std::string quoted(std::string_view s) {
+    std::string q("\"");
+    for (unsigned char c : s) q += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+    return q + "\"";
+}
+
+/// The rows of standard output's window, 0 when unknown.
+int window_rows() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return 0;
+    return ws.ws_row;
+}
+
+/// The usage text in the bytes standard output takes: the terminal's encoding
+/// at a terminal, UTF-8 otherwise.
+std::string usage_bytes(bool stdout_tty, const std::string& encoding) {
+    if (!stdout_tty || encoding.empty()) return std::string(kUsage);
+    try {
+        std::string cp932 = Cp932Converter("UTF-8").to_cp932(kUsage);
+        if (names_shift_jis(encoding)) return cp932;
+        std::string out, rest;
+        Cp932Converter(encoding).to_terminal(cp932, out, rest);
+        return out;
+    } catch (const std::runtime_error&) {
+        return std::string(kUsage);
+    }
+}
+
+int run(int argc, char** argv) {
     // A closed pipe is reported as a failed write, never a silent death.
     signal(SIGPIPE, SIG_IGN);
+
+    const Invocation invocation = parse_arguments(argc, argv);
+    if (invocation == Invocation::unknown) {
+        error_line("orifice: unknown argument " + quoted(unknown_argument(argc, argv)) +
+                   "; see orifice --help");
+        return 2;
+    }
 
     bool stdin_tty = isatty(STDIN_FILENO) == 1;
     bool stdout_tty = isatty(STDOUT_FILENO) == 1;
     bool stderr_tty = isatty(STDERR_FILENO) == 1;
-    bool utf8 = false;
-    if (stdin_tty || stdout_tty || stderr_tty) {
+
+    // The terminal's encoding: the variable, else the locale's.
+    std::string encoding;
+    const char* chosen = std::getenv("ORIFICE_TERMINAL_ENCODING");
+    if (chosen != nullptr && *chosen != '\0') {
+        if (!iconv_knows(chosen)) {
+            error_line("orifice: ORIFICE_TERMINAL_ENCODING=" + quoted(chosen) +
+                       " is not an encoding this system can convert to");
+            return 2;
+        }
+        encoding = chosen;
+    } else if (stdin_tty || stdout_tty || stderr_tty) {
         const char* loc = std::setlocale(LC_ALL, "");
-        utf8 = locale_is_utf8(loc, loc != nullptr ? nl_langinfo(CODESET) : nullptr, std::getenv("LC_ALL"),
-                              std::getenv("LC_CTYPE"), std::getenv("LANG"));
+        encoding = locale_encoding(loc, loc != nullptr ? nl_langinfo(CODESET) : nullptr,
+                                   std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
         std::setlocale(LC_ALL, "C");
+        if (!iconv_knows(encoding)) encoding.clear();  // a codeset iconv lacks: bytes unchanged
     }
 
-    FdSource keyboard(STDIN_FILENO);
+    if (invocation == Invocation::help || invocation == Invocation::version) {
+        std::string text =
+            invocation == Invocation::help ? usage_bytes(stdout_tty, encoding) : std::string(kVersion);
+        return write_all(STDOUT_FILENO, text) == 0 ? 0 : 1;
+    }
+
+    const bool terminal = stdin_tty && stdout_tty;
+    const bool convert = !encoding.empty() && !names_shift_jis(encoding);
+    Console* console = nullptr;
+    if (terminal) catch_resume();
+    FdSource keyboard(STDIN_FILENO, [&console] {
+        if (take_resume() && console != nullptr) console->redraw_asked_line();
+    });
     FdSink screen_fd(STDOUT_FILENO, "standard output", true);
     FdSink error_fd(STDERR_FILENO, "standard error", false);
-    std::unique_ptr<Utf8TerminalSink> screen_utf8, error_utf8;
-    std::unique_ptr<Utf8TerminalCodec> codec;
-    if (utf8 && stdout_tty) screen_utf8 = std::make_unique<Utf8TerminalSink>(screen_fd);
-    if (utf8 && stderr_tty) error_utf8 = std::make_unique<Utf8TerminalSink>(error_fd);
-    if (utf8 && stdin_tty && stdout_tty) codec = std::make_unique<Utf8TerminalCodec>();
+    std::unique_ptr<TerminalSink> screen_conv, error_conv;
+    std::unique_ptr<IconvTerminalCodec> codec;
+    try {
+        if (convert && stdout_tty) screen_conv = std::make_unique<TerminalSink>(screen_fd, encoding);
+        if (convert && stderr_tty) error_conv = std::make_unique<TerminalSink>(error_fd, encoding);
+        if (convert && terminal) codec = std::make_unique<IconvTerminalCodec>(encoding);
+    } catch (const std::runtime_error& e) {
+        screen_conv.reset();
+        error_conv.reset();
+        codec.reset();
+        error_line(std::string("orifice: ") + e.what() + "; the terminal gets the bytes unchanged");
+    }
     LpSpooler spooler;
     ShellRunner commands;
 
     ConsoleStreams streams{keyboard,
-                           screen_utf8 ? static_cast<ByteSink&>(*screen_utf8) : screen_fd,
-                           error_utf8 ? static_cast<ByteSink&>(*error_utf8) : error_fd,
+                           screen_conv ? static_cast<ByteSink&>(*screen_conv) : screen_fd,
+                           error_conv ? static_cast<ByteSink&>(*error_conv) : error_fd,
                            spooler,
                            commands,
-                           stdin_tty && stdout_tty,
+                           terminal,
                            stdout_tty,
-                           codec.get()};
+                           codec.get(),
+                           stdout_tty ? std::function<int()>(window_rows) : std::function<int()>()};
     Console con(streams);
-    return run_program(con);
+    console = &con;
+    try {
+        return run_program(con);
+    } catch (...) {
+        // What was shown so far stays on the screen before the fault's line.
+        try {
+            con.flush();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // No exception leaves the program: a fault outside the dialogue's own
+    // reports gets one line and exit status 1.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        error_line("orifice: out of memory");
+    } catch (const std::exception& e) {
+        try {
+            error_line(std::string("orifice: unexpected error: ") + e.what());
+        } catch (...) {
+            error_line("orifice: unexpected error");
+        }
+    } catch (...) {
+        error_line("orifice: unexpected error");
+    }
+    return 1;
 }

@@ -1,9 +1,12 @@
 // The program at a real (pseudo-)terminal: a UTF-8 terminal sees UTF-8 and
-// can type Japanese; a terminal in the C locale gets the bytes unchanged; the
-// spacing after an answer typed at the terminal; Ctrl-D at a pause and at an
-// answer.
+// can type Japanese, and so does a terminal in the C locale; the encoding
+// named by ORIFICE_TERMINAL_ENCODING; the spacing after an answer typed at the
+// terminal; Ctrl-D at a pause and at an answer; typos asked again, full-width
+// digits, digits beyond the field, a math fault that keeps the case, the sheet
+// a window at a time, the asked line after a resume, and the arguments.
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -11,8 +14,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/cp932_text.h"
@@ -25,24 +30,28 @@ namespace {
 /// master side and reads what the terminal receives.
 class PtySession {
 public:
-    PtySession(const RunDirectory& dir, const std::vector<std::string>& extra_env) {
-        std::vector<std::string> env = dir.environment(extra_env);
-        env.push_back("TERM=xterm");
-        struct winsize ws{};
-        ws.ws_row = 50;
-        ws.ws_col = 100;
-        pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-        if (pid_ == 0) {
-            std::vector<char*> envp;
-            for (auto& e : env) envp.push_back(e.data());
-            envp.push_back(nullptr);
-            if (chdir(dir.path.c_str()) != 0) _exit(126);
-            char arg0[] = ORIFICE_BINARY;
-            char* argv[] = {arg0, nullptr};
-            execve(ORIFICE_BINARY, argv, envp.data());
-            _exit(127);
-        }
-    }
+  /// A window of `rows` rows (0: a terminal that does not know its size).
+  PtySession(const RunDirectory& dir, const std::vector<std::string>& extra_env, int rows = 60,
+             std::vector<std::string> args = {}) {
+      std::vector<std::string> env = dir.environment(extra_env);
+      env.push_back("TERM=xterm");
+      struct winsize ws {};
+      ws.ws_row = static_cast<unsigned short>(rows);
+      ws.ws_col = 100;
+      pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+      if (pid_ == 0) {
+          std::vector<char*> envp;
+          for (auto& e : env) envp.push_back(e.data());
+          envp.push_back(nullptr);
+          if (chdir(dir.path.c_str()) != 0) _exit(126);
+          std::string arg0 = ORIFICE_BINARY;
+          std::vector<char*> argv{arg0.data()};
+          for (auto& a : args) argv.push_back(a.data());
+          argv.push_back(nullptr);
+          execve(ORIFICE_BINARY, argv.data(), envp.data());
+          _exit(127);
+      }
+  }
     ~PtySession() {
         if (pid_ > 0 && status_ == -2) {
             kill(pid_, SIGKILL);
@@ -75,6 +84,9 @@ public:
         status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
         return status_;
     }
+    pid_t pid() const { return pid_; }
+    /// Everything received after the last match.
+    std::string since_mark() const { return screen().substr(mark_); }
     /// Everything the terminal received, with the terminal's own CR before
     /// each line end (output post-processing) taken out again.
     std::string screen() const {
@@ -181,15 +193,252 @@ TEST(Terminal, CtrlDEndsAPauseAndIsTheEndOfInputAtAnAnswer) {
     EXPECT_EQ(s.finish(), 1);
 }
 
-TEST(Terminal, AnUnreadableAnswerLeavesThePromptLineForTheEndOfTheRun) {
+TEST(Terminal, AnUnreadableAnswerIsAskedAgainAndEndOfInputStillEndsTheRun) {
     RunDirectory dir(LpMode::capture);
     PtySession s(dir, kUtf8);
     ASSERT_TRUE(s.expect("2...印字しない。: "));
     s.type("x");
-    // The echo, the report, and the screen's last line end after it.
-    ASSERT_TRUE(s.expect("x\r\n\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n\r\n"));
+    // The echo, one line in Japanese with the report's words, the prompt again.
+    ASSERT_TRUE(
+        s.expect("x\r\n整数として読めません (invalid INTEGER): x\r\n1...印字する　2...印字しない。: "));
+    s.send("\x04");
+    // The prompt's line is open: the report begins with its line end.
+    ASSERT_TRUE(s.expect("\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n\r\n"));
     EXPECT_EQ(s.finish(), 1);
-    EXPECT_TRUE(s.screen().ends_with("- invalid INTEGER\r\n\r\n"));
+    EXPECT_TRUE(s.screen().ends_with("- end of file encountered\r\n\r\n"));
+}
+
+TEST(Terminal, TyposAtAnIntegerARealAndAMenuAreAskedAgainAndTheCaseIsKept) {
+    RunDirectory dir(LpMode::capture);
+    PtySession s(dir, kUtf8);
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.type("2");
+    for (int i = 0; i < 3; ++i) s.type(kCase[i]);
+    ASSERT_TRUE(s.expect(" タップの種類を選んで下さい： "));
+    s.type("3.");
+    ASSERT_TRUE(
+        s.expect("3.\r\n整数として読めません (invalid INTEGER): 3.\r\n タップの種類を選んで下さい： "));
+    s.type("3");
+    ASSERT_TRUE(s.expect("最大流量 Wmax.(Kg/h): "));
+    s.type("6OOO");
+    ASSERT_TRUE(s.expect("6OOO\r\n数値として読めません (invalid REAL): 6OOO\r\n最大流量 Wmax.(Kg/h): "));
+    s.type("6000");
+    ASSERT_TRUE(s.expect("平均流量 Wav. (Kg/h): "));
+    s.type("1e39");
+    ASSERT_TRUE(s.expect("1e39\r\n大きすぎる数値です (REAL math overflow): 1e39\r\n平均流量 Wav. (Kg/h): "));
+    // A long typo is shown cut at 30 bytes, control bytes as "?".
+    s.type("abcdefghij\x01klmnopqrstuvwxyz0123456789");
+    ASSERT_TRUE(s.expect(
+        "数値として読めません (invalid REAL): abcdefghij?klmnopqrstuvwxyz012...\r\n平均流量 Wav. (Kg/h): "));
+    for (std::size_t i = 5; i < kCase.size(); ++i) s.type(kCase[i]);
+    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("a");
+    ASSERT_TRUE(
+        s.expect("a\r\n整数として読めません (invalid INTEGER): a\r\n番号( 1･･･3 )を選んで下さい。: "));
+    s.type("1");
+    // The whole case on the sheet.
+    ASSERT_TRUE(s.expect("      ＴＡＧ Ｎｏ：                主蒸気ＦＴ－１０１A \r\n"));
+    ASSERT_TRUE(s.expect("      オリフィスタップ：           フランジタップ\r\n"));
+    ASSERT_TRUE(s.expect("      最 大 流 量                  WMAX     6000.00      (Kg/h)\r\n"));
+    ASSERT_TRUE(s.expect("      平 均 流 量                  WAV      4500.00      (Kg/h)\r\n"));
+    ASSERT_TRUE(s.expect("      絞り径（20 DEG-C）           d20        63.628     (mm)\r\n"));
+    ASSERT_TRUE(s.expect(" キーをどれか押して下さい\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("3");
+    ASSERT_TRUE(s.expect("Stop - Program terminated.\r\n"));
+    EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(Terminal, FullWidthDigitsOfAnInputMethodAreRead) {
+    RunDirectory dir(LpMode::capture);
+    PtySession s(dir, kUtf8);
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.type("２");
+    // The texts keep what was typed, full-width digits included.
+    const std::vector<std::string> answers = {
+        "ＦＴ１０１", "J-1",          "STEAM",  "３",   "６０００",   "４５００．０", "６．５",    "３００",
+        "＋１５",     "０．０２０３", "１．３", "　１", "１０２．３", "４",           "５．０Ｅ３"};
+    for (const std::string& a : answers) s.type(a);
+    ASSERT_TRUE(s.expect("      管内径（使用状態）           Dt        102.672     (mm)\r\n"));
+    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("１");
+    ASSERT_TRUE(s.expect("      ＴＡＧ Ｎｏ：                ＦＴ１０１          \r\n"));
+    ASSERT_TRUE(s.expect("      最 大 流 量                  WMAX     6000.00      (Kg/h)\r\n"));
+    ASSERT_TRUE(s.expect("      流 体 圧 力                  P1         15.00      (Kg/cm2_G)\r\n"));
+    ASSERT_TRUE(s.expect("      差  圧                       DP       5000.00      (mmH2O)\r\n"));
+    ASSERT_TRUE(s.expect("      比 熱 比                     KAPPA       1.300\r\n"));
+    ASSERT_TRUE(s.expect(" キーをどれか押して下さい\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("３");
+    EXPECT_EQ(s.finish(), 0);
+    EXPECT_EQ(s.screen().find("読めません"), std::string::npos);
+}
+
+TEST(Terminal, ADigitBeyondTheFieldIsShownAndAskedAgain) {
+    RunDirectory dir(LpMode::capture);
+    PtySession s(dir, kUtf8);
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.type("2");
+    for (int i = 0; i < 3; ++i) s.type(kCase[i]);
+    ASSERT_TRUE(s.expect(" タップの種類を選んで下さい： "));
+    s.type("123");
+    ASSERT_TRUE(s.expect("123\r\n123 は 12 と読まれます\r\n タップの種類を選んで下さい： "));
+    s.type("3 ");  // a blank beyond the field drops nothing
+    ASSERT_TRUE(s.expect("最大流量 Wmax.(Kg/h): "));
+    s.type("6,000");
+    ASSERT_TRUE(s.expect("6,000\r\n6,000 は 6 と読まれます\r\n最大流量 Wmax.(Kg/h): "));
+    s.type("６，０００");
+    ASSERT_TRUE(s.expect("６，０００ は 6 と読まれます\r\n最大流量 Wmax.(Kg/h): "));
+    s.type("6000, kg/h");  // after the comma, no digit: accepted
+    ASSERT_TRUE(s.expect("平均流量 Wav. (Kg/h): "));
+    for (std::size_t i = 5; i < kCase.size() - 1; ++i) s.type(kCase[i]);
+    ASSERT_TRUE(s.expect("差圧(Delta-P) DP(mmH2O): "));
+    s.type("5000.000001");
+    ASSERT_TRUE(s.expect("5000.000001 は 5000 と読まれます\r\n差圧(Delta-P) DP(mmH2O): "));
+    s.type("5000");
+    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("1");
+    ASSERT_TRUE(s.expect("      最 大 流 量                  WMAX     6000.00      (Kg/h)\r\n"));
+    ASSERT_TRUE(s.expect("      差  圧                       DP       5000.00      (mmH2O)\r\n"));
+    ASSERT_TRUE(s.expect(" キーをどれか押して下さい\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("3");
+    EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(Terminal, AMathFaultKeepsTheCaseForAChangeAndASheet) {
+    RunDirectory dir(LpMode::capture);
+    PtySession s(dir, kUtf8);
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.type("2");
+    // D and D/2 taps with a differential pressure far above the pressure.
+    for (const char* a : {"FT-101", "J-1", "STEAM", "2", "6000", "6000", "6.5", "300", "0", "0.0203", "1.3",
+                          "1", "102.3", "4", "1000000"})
+        s.type(a);
+    ASSERT_TRUE(
+        s.expect("\r\nrun-time error M6201: MATH\r\n- sqrt: DOMAIN error\r\n"
+                 "Pause - Please enter a blank line (to continue) or a DOS command.\r\n"))
+        << decode(s.screen());
+    s.type("");
+    // The final menu: no sheet of the faulted case.
+    ASSERT_TRUE(s.expect("\x1b[2J\x1b[H\r\n\r\n*******************************\r\n"));
+    ASSERT_TRUE(s.expect("*  3･･･終　　了               *\r\n"));
+    ASSERT_TRUE(s.expect("番号( 1･･･3 )を選んで下さい。: "));
+    s.type("1");
+    ASSERT_TRUE(s.expect("番号を選んで下さい。(1 ･･･ 5): "));
+    s.type("2");
+    ASSERT_TRUE(s.expect("差圧(Delta-P) DP(mmH2O): "));
+    s.type("5000");
+    ASSERT_TRUE(s.expect("適用範囲のチェック"));
+    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("1");
+    ASSERT_TRUE(s.expect("      ＴＡＧ Ｎｏ：                FT-101              \r\n"));
+    ASSERT_TRUE(s.expect("      オリフィスタップ：           Ｄ・Ｄ／２タップ\r\n"));
+    ASSERT_TRUE(s.expect("      差  圧                       DP       5000.00      (mmH2O)\r\n"));
+    ASSERT_TRUE(s.expect(" キーをどれか押して下さい\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("3");
+    ASSERT_TRUE(s.expect("Stop - Program terminated.\r\n"));
+    EXPECT_EQ(s.finish(), 0);
+}
+
+/// From the printer question (the screen chosen) to the next-step menu's 1.
+void show_case_on_the_screen(PtySession& s) {
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.type("2");
+    for (const std::string& answer : kCase) s.type(answer);
+    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("1");
+}
+
+TEST(Terminal, ASheetLongerThanTheWindowIsShownAWindowAtATime) {
+    RunDirectory dir(LpMode::capture);
+    PtySession s(dir, kUtf8, 24);
+    show_case_on_the_screen(s);
+    // 23 lines from the cleared screen's first row, then the waiting line on
+    // the 24th: the sheet's 21st line (the density) is the last one shown.
+    ASSERT_TRUE(s.expect("\x1b[2J\x1b[H\r\n\r\n                ******"));
+    ASSERT_TRUE(
+        s.expect("      流 体 密 度                  GAMMA1      6.5000    (Kg/m3)\r\n-- 続きは Enter --"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(s.since_mark(), "");  // nothing more until Enter
+    s.type("");
+    // The next 23 lines, up to the check flow.
+    ASSERT_TRUE(s.expect("\r\n      流 体 粘 度                  IITA         .0203    (cP)\r\n"));
+    ASSERT_TRUE(
+        s.expect("      計算流量（計算値）           Wcal     6000.000     (Kg/h)\r\n-- 続きは Enter --"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(s.since_mark(), "");
+    s.type("");
+    ASSERT_TRUE(s.expect("\r\n      Wcal=0.012522*EPS*AB2"));
+    // After the last line the usual pause, then the final menu, not paged.
+    ASSERT_TRUE(s.expect(" キーをどれか押して下さい\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("3");
+    EXPECT_EQ(s.finish(), 0);
+    std::string screen = s.screen();
+    std::size_t waits = 0;
+    for (std::size_t at = screen.find("続きは"); at != std::string::npos; at = screen.find("続きは", at + 1))
+        ++waits;
+    EXPECT_EQ(waits, 2u);
+}
+
+TEST(Terminal, ASheetThatFitsOrAWindowOfUnknownSizeIsNotPaged) {
+    for (int rows : {60, 0}) {
+        RunDirectory dir(LpMode::capture);
+        PtySession s(dir, kUtf8, rows);
+        show_case_on_the_screen(s);
+        ASSERT_TRUE(s.expect(" キーをどれか押して下さい\r\n")) << rows;
+        s.type("");
+        ASSERT_TRUE(s.expect("を選んで下さい。: "));
+        s.type("3");
+        EXPECT_EQ(s.finish(), 0);
+        EXPECT_EQ(s.screen().find("続きは"), std::string::npos) << rows;
+    }
+}
+
+TEST(Terminal, AfterASuspendTheAskedLineIsWrittenAgain) {
+    RunDirectory dir(LpMode::capture);
+    PtySession s(dir, kUtf8);
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.type("2");
+    ASSERT_TRUE(s.expect("TAG No.(半角20字まで): "));
+    // Ctrl-Z (here the session has no job control to stop it), then a stop
+    // and the continue that `fg` sends.
+    s.send("\x1a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(s.pid(), SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(s.pid(), SIGCONT);
+    ASSERT_TRUE(s.expect("\r\nTAG No.(半角20字まで): "));
+    for (const std::string& answer : kCase) s.type(answer);
+    ASSERT_TRUE(s.expect("Pause - Please enter a blank line (to continue) or a DOS command.\r\n"));
+    kill(s.pid(), SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(s.pid(), SIGCONT);
+    ASSERT_TRUE(s.expect("\r\nPause - Please enter a blank line (to continue) or a DOS command.\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("2");
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.send("\x04");
+    ASSERT_TRUE(s.expect("run-time error F6501"));
+    EXPECT_EQ(s.finish(), 1);
 }
 
 TEST(Terminal, ASheetNotPrintedIsSaidOnTheNextScreen) {
@@ -227,15 +476,107 @@ TEST(Terminal, ARefusedPauseLineIsSaidOnTheNextScreen) {
     EXPECT_EQ(s.screen().find("\r\na\r\n"), std::string::npos) << "the part before the NUL was run";
 }
 
-TEST(Terminal, CLocaleTerminalReceivesTheBytesUnchanged) {
+TEST(Terminal, ACLocaleTerminalSpeaksUtf8) {
+    // LANG and LC_ALL set to C, and no locale variable at all.
+    for (const std::vector<std::string>& env :
+         {std::vector<std::string>{"LANG=C", "LC_ALL=C"}, std::vector<std::string>{}}) {
+        RunDirectory dir(LpMode::capture);
+        PtySession s(dir, env);
+        ASSERT_TRUE(s.expect("計算結果は、プリンターに印字しますか？\r\n1...印字する　2...印字しない。: "));
+        s.type("2");
+        ASSERT_TRUE(s.expect("TAG No.(半角20字まで): "));
+        s.send("\x04");
+        ASSERT_TRUE(s.expect("run-time error F6501"));
+        EXPECT_EQ(s.finish(), 1);
+    }
+}
+
+/// `utf8` in the encoding `to`.
+std::string in_encoding(const std::string& utf8, const char* to) {
+    iconv_t cd = iconv_open(to, "UTF-8");
+    std::string out(utf8.size() * 4, '\0');
+    char* ip = const_cast<char*>(utf8.data());
+    std::size_t il = utf8.size();
+    char* op = out.data();
+    std::size_t ol = out.size();
+    iconv(cd, &ip, &il, &op, &ol);
+    iconv_close(cd);
+    out.resize(out.size() - ol);
+    return out;
+}
+
+TEST(Terminal, TheVariableNamesTheTerminalsEncoding) {
+    struct Case {
+        std::vector<std::string> env;
+        const char* iconv_name;  // how the test writes what the terminal gets
+    };
+    // The variable wins over the locale; a Shift-JIS name passes the bytes.
+    const Case cases[] = {
+        {{"LANG=C.UTF-8", "ORIFICE_TERMINAL_ENCODING=EUC-JP"}, "EUC-JP"},
+        {{"LANG=C.UTF-8", "ORIFICE_TERMINAL_ENCODING=CP932"}, "CP932"},
+        {{"ORIFICE_TERMINAL_ENCODING=shift_jis"}, "CP932"},
+        {{"LANG=C", "ORIFICE_TERMINAL_ENCODING="}, "UTF-8"},  // empty: the locale's
+    };
+    for (const Case& c : cases) {
+        RunDirectory dir(LpMode::capture);
+        PtySession s(dir, c.env);
+        auto enc = [&](const std::string& t) { return in_encoding(t, c.iconv_name); };
+        ASSERT_TRUE(
+            s.expect(enc("計算結果は、プリンターに印字しますか？\r\n1...印字する　2...印字しない。: ")))
+            << c.iconv_name;
+        s.type("2");
+        ASSERT_TRUE(s.expect(enc("TAG No.(半角20字まで): ")));
+        s.type(enc("主蒸気"));
+        for (std::size_t i = 1; i < kCase.size(); ++i) s.type(i == 4 ? enc("６０００") : kCase[i]);
+        ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+        s.type("");
+        ASSERT_TRUE(s.expect(enc("を選んで下さい。: ")));
+        s.type("1");
+        ASSERT_TRUE(
+            s.expect(enc("      ＴＡＧ Ｎｏ：                主蒸気" + std::string(14, ' ') + "\r\n")))
+            << c.iconv_name;
+        ASSERT_TRUE(s.expect("WMAX     6000.00      (Kg/h)\r\n"));
+        ASSERT_TRUE(s.expect(enc(" キーをどれか押して下さい\r\n")));
+        s.type("");
+        ASSERT_TRUE(s.expect(enc("を選んで下さい。: ")));
+        s.type("3");
+        EXPECT_EQ(s.finish(), 0);
+    }
+}
+
+TEST(Terminal, AnEncodingNobodyKnowsEndsTheRunBeforeAnythingIsShown) {
     RunDirectory dir(LpMode::capture);
-    PtySession s(dir, {"LANG=C", "LC_ALL=C"});
-    ASSERT_TRUE(s.expect(encode("計算結果は、プリンターに印字しますか？<CRLF>1...印字する　2...印字しない。: ")));
-    s.type("2");
-    ASSERT_TRUE(s.expect(encode("<CRLF>TAG No.(半角20字まで): ")));
-    s.send("\x04");
-    ASSERT_TRUE(s.expect("run-time error F6501"));
-    EXPECT_EQ(s.finish(), 1);
+    PtySession s(dir, {"LANG=C.UTF-8", "ORIFICE_TERMINAL_ENCODING=KLINGON-8"});
+    EXPECT_EQ(s.finish(), 2);
+    EXPECT_EQ(s.screen(),
+              "orifice: ORIFICE_TERMINAL_ENCODING=\"KLINGON-8\" is not an encoding this system can "
+              "convert to\r\n");
+}
+
+TEST(Terminal, HelpAndVersionLeaveTheScreenAsItIs) {
+    {
+        RunDirectory dir(LpMode::capture);
+        PtySession s(dir, kUtf8, 60, {"--version"});
+        EXPECT_EQ(s.finish(), 0);
+        EXPECT_EQ(s.screen(), "orifice 4.61\r\n");
+    }
+    for (const char* name : {"UTF-8", "EUC-JP", "CP932"}) {
+        RunDirectory dir(LpMode::capture);
+        PtySession s(dir, {"LANG=C", std::string("ORIFICE_TERMINAL_ENCODING=") + name}, 60, {"--help"});
+        EXPECT_EQ(s.finish(), 0);
+        std::string screen = s.screen();
+        EXPECT_TRUE(screen.starts_with("Usage: orifice\r\n")) << name;
+        EXPECT_EQ(screen.find("\x1b"), std::string::npos) << name;
+        EXPECT_NE(screen.find(in_encoding("1 印字する prints the sheet", name)), std::string::npos) << name;
+        EXPECT_NE(screen.find("ORIFICE_TERMINAL_ENCODING"), std::string::npos);
+        EXPECT_NE(screen.find("man orifice"), std::string::npos);
+    }
+    {
+        RunDirectory dir(LpMode::capture);
+        PtySession s(dir, kUtf8, 60, {"--frobnicate"});
+        EXPECT_EQ(s.finish(), 2);
+        EXPECT_EQ(s.screen(), "orifice: unknown argument \"--frobnicate\"; see orifice --help\r\n");
+    }
 }
 
 }  // namespace

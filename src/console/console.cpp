@@ -1,9 +1,12 @@
 #include "console/console.h"
 
+#include <charconv>
+
 #include "console/answer_field.h"
 #include "console/cp932.h"
 #include "console/run_time_error.h"
 #include "console/sjis.h"
+#include "console/typed_answer.h"
 
 namespace orifice {
 
@@ -14,9 +17,45 @@ constexpr std::string_view kEndText = "Stop - Program terminated.";
 constexpr std::string_view kCommandNotRun = "コマンドを実行できませんでした"_sj;  // 30
 constexpr std::string_view kCommandHasNul = "it contains a NUL byte";
 
+// What the terminal says of an answer it asks again, before the typed line.
+constexpr std::string_view kNotAnInteger = "整数として読めません (invalid INTEGER): "_sj;  // 40
+constexpr std::string_view kNotAReal = "数値として読めません (invalid REAL): "_sj;         // 37
+constexpr std::string_view kTooLarge = "大きすぎる数値です (REAL math overflow): "_sj;     // 41
+constexpr std::string_view kReadAs = " は "_sj;                                            // 4
+constexpr std::string_view kReadAsEnd = " と読まれます"_sj;                                // 13
+// The waiting line at the bottom of a full screen of a paged sheet.
+constexpr std::string_view kMoreText = "-- 続きは Enter --"_sj;  // 18
+
+// At most this much of a typed line is shown again, so that each line above
+// stays within 79 columns.
+constexpr std::size_t kShownTypedBytes = 30;
+
 std::string_view strip_trailing_blanks(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
+}
+
+/// A typed line as it is shown again: cut to whole characters within
+/// kShownTypedBytes (then "..." follows), control bytes as "?".
+std::string shown_typed(std::string_view typed) {
+    std::string out;
+    for (std::size_t i = 0; i < typed.size();) {
+        std::size_t n = cp932_lead_byte(static_cast<unsigned char>(typed[i])) && i + 1 < typed.size() ? 2 : 1;
+        if (out.size() + n > kShownTypedBytes) return out + "...";
+        unsigned char b = static_cast<unsigned char>(typed[i]);
+        if (n == 1 && (b < 0x20 || b == 0x7F))
+            out += '?';
+        else
+            out.append(typed.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+/// The shortest decimal text that reads back as the same float.
+std::string shortest_text(float v) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
 }  // namespace
@@ -30,7 +69,8 @@ std::string run_time_report(const RunTimeError& e) {
 Console::Console(const ConsoleStreams& s)
     : s_(s),
       keyboard_(s.keyboard),
-      screen_(s.screen),
+      pager_(s.screen, [this] { wait_for_next_screen(); }),
+      screen_(pager_),
       printer_sink_(s.spooler, s.screen, s.error, s.screen_terminal),
       printer_(printer_sink_) {}
 
@@ -46,6 +86,8 @@ void Console::CLRSCR() {
 
 std::string_view Console::read_answer_line(std::string_view prompt) {
     screen_.prompt(prompt);
+    asked_line_ = prompt;
+    asked_is_pause_ = false;
     if (!keyboard_.line_ready()) flush();
     std::optional<std::string_view> line = keyboard_.next_line();
     if (!line) throw kEndOfInput;
@@ -61,18 +103,62 @@ void Console::answer_taken() {
 }
 
 std::int32_t Console::ASKINT(std::string_view prompt) {
-    IntField f = parse_int_field(read_answer_line(prompt));
-    if (f.error != FieldError::none) throw kInvalidInteger;
-    answer_taken();
-    return f.value;
+    for (;;) {
+        std::string_view typed = read_answer_line(prompt);
+        if (!s_.terminal) {
+            IntField f = parse_int_field(typed);
+            if (f.error != FieldError::none) throw kInvalidInteger;
+            return f.value;
+        }
+        // At the terminal a typo is asked again, and nothing typed is dropped unseen.
+        narrowed_ = narrow_number_characters(typed);
+        IntField f = parse_int_field(narrowed_);
+        answer_taken();
+        if (f.error != FieldError::none) {
+            say_not_read(kNotAnInteger, typed);
+        } else if (digit_beyond_field(narrowed_, kIntAnswerColumns)) {
+            say_read_as(typed, std::to_string(f.value));
+        } else {
+            return f.value;
+        }
+    }
 }
 
 float Console::ASKREA(std::string_view prompt) {
-    RealField f = parse_real_field(read_answer_line(prompt));
-    if (f.error == FieldError::real_overflow) throw kRealOverflow;
-    if (f.error != FieldError::none) throw kInvalidReal;
-    answer_taken();
-    return f.value;
+    for (;;) {
+        std::string_view typed = read_answer_line(prompt);
+        if (!s_.terminal) {
+            RealField f = parse_real_field(typed);
+            if (f.error == FieldError::real_overflow)
+                throw kRealOverflow;
+            if (f.error != FieldError::none) throw kInvalidReal;
+            return f.value;
+        }
+        narrowed_ = narrow_number_characters(typed);
+        RealField f = parse_real_field(narrowed_);
+        answer_taken();
+        if (f.error == FieldError::real_overflow) {
+            say_not_read(kTooLarge, typed);
+        } else if (f.error != FieldError::none) {
+            say_not_read(kNotAReal, typed);
+        } else if (digit_beyond_field(narrowed_, kRealAnswerColumns)) {
+            say_read_as(typed, shortest_text(f.value));
+        } else {
+            return f.value;
+        }
+    }
+}
+
+void Console::say_not_read(std::string_view what, std::string_view typed) {
+    std::string line(what);
+    line += shown_typed(typed);
+    screen_.text_line(line);
+}
+
+void Console::say_read_as(std::string_view typed, std::string_view value) {
+    std::string line = shown_typed(typed);
+    line.append(kReadAs).append(value).append(kReadAsEnd);
+    screen_.text_line(line);
 }
 
 Text20 Console::ASKTXT(std::string_view prompt) {
@@ -85,6 +171,8 @@ void Console::WAITKY(std::optional<std::string_view> message) {
     screen_.close_line_if_open();
     screen_.raw(message ? *message : kPauseText);
     screen_.raw(kLineEnd);
+    asked_line_ = message ? *message : kPauseText;
+    asked_is_pause_ = true;
     if (!keyboard_.line_ready()) flush();
     std::optional<std::string_view> line = keyboard_.next_line();
     if (!line) return;  // the end of the input ends the pause
@@ -131,12 +219,40 @@ void Console::ENDRUN() {
     throw RunEnded{};
 }
 
+void Console::report(const RunTimeError& e) {
+    s_.screen.flush();
+    s_.error.write(run_time_report(e));
+    s_.error.flush();
+}
+
+void Console::begin_sheet_paging() {
+    if (s_.terminal && s_.window_rows) pager_.start(s_.window_rows());
+}
+
+void Console::wait_for_next_screen() {
+    s_.screen.write(kMoreText);
+    asked_line_ = kMoreText;
+    asked_is_pause_ = false;
+    flush();
+    keyboard_.next_line();  // runs nothing; the end of the input ends it as well
+}
+
+void Console::redraw_asked_line() {
+    if (!s_.terminal || asked_line_.empty()) return;
+    std::string line(kLineEnd);
+    line += asked_line_;
+    if (asked_is_pause_) line += kLineEnd;
+    s_.screen.write(line);
+    flush();
+}
+
 void Console::flush() {
     s_.screen.flush();
     s_.error.flush();
 }
 
 int Console::finish(const RunTimeError* error) {
+    pager_.stop();
     if (error != nullptr) {
         s_.screen.flush();
         s_.error.write(run_time_report(*error));

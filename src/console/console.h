@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "console/io.h"
 #include "console/line_reader.h"
 #include "console/output.h"
+#include "console/pager.h"
 #include "console/printer.h"
 #include "console/run_time_error.h"
 
@@ -43,6 +45,8 @@ struct ConsoleStreams {
     bool screen_terminal = false;
     /// Set when the terminal speaks another encoding than code page 932.
     TerminalCodec* codec = nullptr;
+    /// The rows of the screen's window now, 0 when unknown; empty: unknown.
+    std::function<int()> window_rows = {};
 };
 
 /// Screen, printer output, error output and keyboard together.
@@ -80,6 +84,20 @@ public:
     /// Hands every buffered byte of the screen and the error output on.
     void flush();
 
+    /// Keyboard and screen are both the terminal.
+    bool terminal() const { return s_.terminal; }
+    /// Writes the report of a fault to the error output; the run goes on.
+    void report(const RunTimeError& e);
+    /// At the terminal, shows what is written to the screen from now on a
+    /// window at a time (the window's rows as they are now), the cursor being
+    /// on the first row of a cleared screen.
+    void begin_sheet_paging();
+    /// Ends the paging of `begin_sheet_paging`.
+    void end_sheet_paging() { pager_.stop(); }
+    /// After the program was stopped and resumed at the terminal: writes the
+    /// prompt or pause line being answered again, on a line of its own.
+    void redraw_asked_line();
+
 private:
     std::string_view read_answer_line(std::string_view prompt);
     void answer_taken();
@@ -88,15 +106,25 @@ private:
     void refuse_command(std::string_view reason);
     /// Writes the notices held back for the cleared screen: the printer's, then the pause's.
     void deliver_notices();
+    /// One line at the terminal: `what` and the typed line.
+    void say_not_read(std::string_view what, std::string_view typed);
+    /// One line at the terminal: the typed line would be read as `value`.
+    void say_read_as(std::string_view typed, std::string_view value);
+    /// The waiting line between two screenfuls of a paged sheet.
+    void wait_for_next_screen();
 
     ConsoleStreams s_;
     LineReader keyboard_;
+    PagingSink pager_;
     Output screen_;
     PrinterSink printer_sink_;
     Output printer_;
     bool printer_connected_ = false;
     std::string converted_;     // a typed line converted to code page 932
     std::string held_notices_;  // refused pause lines waiting for the next clearing
+    std::string narrowed_;      // a typed numeric answer with full-width characters read as ASCII
+    std::string asked_line_;    // the prompt or pause line being answered, for a redraw
+    bool asked_is_pause_ = false;
 };
 
 }  // namespace orifice

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,12 +28,16 @@ private:
 /// A file descriptor as a byte input.
 class FdSource : public ByteSource {
 public:
-    explicit FdSource(int fd) : fd_(fd) {}
+    /// `interrupted` is called each time a signal interrupts a read, which
+    /// then goes on.
+    explicit FdSource(int fd, std::function<void()> interrupted = {})
+        : fd_(fd), interrupted_(std::move(interrupted)) {}
     std::size_t read(char* buf, std::size_t n) override;
     bool unread(std::size_t n) override;
 
 private:
     int fd_;
+    std::function<void()> interrupted_;
 };
 
 /// The print spooler: each job goes to `lp -s -o raw`, found on PATH.

@@ -15,7 +15,7 @@ namespace orifice {
 
 namespace {
 
-enum class Step { new_case, sizing, sheet, recalculation };
+enum class Step { new_case, sizing, sheet, final_menu, recalculation };
 
 void ask_printer(Console& con, SizingCase& c) {
     for (;;) {
@@ -32,6 +32,20 @@ void write_sheet(Output& out, SizingCase& c) {
     write_sheet_head(out, c);
     CHKFLW(c);
     write_sheet_tail(out, c);
+}
+
+/// Sizes the case. At the terminal a math fault does not end the run: its
+/// report, a pause, and false (the case stays for a change or a new case).
+bool size_case(Console& con, SizingCase& c) {
+    try {
+        SIZORF(c);
+        return true;
+    } catch (const MathFault& f) {
+        if (!con.terminal()) throw;
+        con.report(RunTimeError{f.code, kMathUnit, f.message});
+        con.WAITKY();
+        return false;
+    }
 }
 
 }  // namespace
@@ -53,7 +67,10 @@ void main_loop(Console& con, SizingCase& c) {
                 break;
 
             case Step::sizing:
-                SIZORF(c);
+                if (!size_case(con, c)) {
+                    step = Step::final_menu;
+                    break;
+                }
                 show_check_screen(con, c);
                 con.WAITKY();
                 con.CLRSCR();
@@ -76,8 +93,14 @@ void main_loop(Console& con, SizingCase& c) {
                     c.IOUT = kScreen;
                 }
                 con.CLRSCR();
+                if (c.IOUT == kScreen) con.begin_sheet_paging();
                 write_sheet(con.output(c.IOUT), c);
                 if (c.IPRINT == 2) con.WAITKY(texts::kSheetPause);
+                con.end_sheet_paging();
+                step = Step::final_menu;
+                break;
+
+            case Step::final_menu:
                 con.CLRSCR();
                 write_box(con.screen(),
                           {texts::kFinalStars, texts::kFinalBlank, texts::kFinalRecalc, texts::kFinalNewCase,

@@ -1,0 +1,127 @@
+// The command line and the environment with redirected streams: --help and
+// --version on standard output in UTF-8, an unknown argument or an encoding
+// nobody knows as one line and exit status 2, nothing else written.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/transcript.h"
+
+namespace orifice::test {
+namespace {
+
+struct Outcome {
+    std::string out, err;
+    int status = -1;
+};
+
+std::string read_all(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+/// Runs the program with these arguments and environment additions, standard
+/// input from /dev/null (or `input`), the other streams to files.
+Outcome run_with(std::vector<std::string> args, const std::vector<std::string>& extra_env,
+                 const std::string& input = {}) {
+    RunDirectory dir(LpMode::capture);
+    std::filesystem::path p = dir.path;
+    std::ofstream(p / "input", std::ios::binary) << input;
+    std::vector<std::string> env = dir.environment(extra_env);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string arg0 = ORIFICE_BINARY;
+    std::vector<char*> argv{arg0.data()};
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, (p / "input").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, (p / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 2, (p / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    Outcome o;
+    if (posix_spawn(&pid, ORIFICE_BINARY, &fa, nullptr, argv.data(), envp.data()) == 0)
+        o.status = wait_with_deadline(pid, 30);
+    posix_spawn_file_actions_destroy(&fa);
+    o.out = read_all(p / "stdout");
+    o.err = read_all(p / "stderr");
+    return o;
+}
+
+TEST(Arguments, VersionIsOneLine) {
+    Outcome o = run_with({"--version"}, {"LANG=C"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "orifice 4.61\n");
+    EXPECT_EQ(o.err, "");
+}
+
+TEST(Arguments, HelpIsUtf8WhenStandardOutputIsNoTerminal) {
+    // The variable names the terminal's encoding; a file is no terminal.
+    for (const char* env : {"LANG=C", "ORIFICE_TERMINAL_ENCODING=CP932"}) {
+        Outcome o = run_with({"--help"}, {env});
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.err, "");
+        EXPECT_TRUE(o.out.starts_with("Usage: orifice\n       orifice --batch FILE [--sheets PATH]\n"))
+            << o.out;
+        for (const char* word : {"1 印字する prints the sheet", "ORIFICE_PRINT", "ORIFICE_SHEETS",
+                                 "ORIFICE_TERMINAL_ENCODING", "PRINTER", "Exit status: 0", "man orifice"})
+            EXPECT_NE(o.out.find(word), std::string::npos) << word;
+        EXPECT_EQ(o.out.find('\r'), std::string::npos);
+    }
+}
+
+TEST(Arguments, AnythingElseIsOneLineAndStatus2) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "orifice: unknown argument \"--frobnicate\"; see orifice --help\r\n"},
+        {{"-h"}, "orifice: unknown argument \"-h\"; see orifice --help\r\n"},
+        {{"--help", "extra"}, "orifice: unknown argument \"extra\"; see orifice --help\r\n"},
+        {{"a\x1b[2Jb"}, "orifice: unknown argument \"a?[2Jb\"; see orifice --help\r\n"},
+        {{""}, "orifice: unknown argument \"\"; see orifice --help\r\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = run_with(c.args, {"LANG=C"}, "2\n");
+        EXPECT_EQ(o.status, 2) << c.err;
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, c.err);
+    }
+}
+
+TEST(Arguments, AnEncodingNobodyKnowsIsStatus2EvenWithoutATerminal) {
+    Outcome o = run_with({}, {"LANG=C", "ORIFICE_TERMINAL_ENCODING=KLINGON-8"}, "2\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(
+        o.err,
+        "orifice: ORIFICE_TERMINAL_ENCODING=\"KLINGON-8\" is not an encoding this system can convert to\r\n");
+}
+
+TEST(Arguments, AKnownEncodingChangesNoRedirectedByte) {
+    // Neither standard output nor standard error is a terminal: the bytes
+    // pass unchanged whatever the variable names.
+    Outcome plain = run_with({}, {"LANG=C"}, "2\nT\nS\nF\n3\nabc\n");
+    for (const char* name : {"EUC-JP", "UTF-8", "CP932"}) {
+        Outcome o = run_with({}, {"LANG=C", std::string("ORIFICE_TERMINAL_ENCODING=") + name},
+                             "2\nT\nS\nF\n3\nabc\n");
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, plain.out) << name;
+        EXPECT_EQ(o.err, "\r\nrun-time error F6103: READ(CON)\r\n- invalid REAL\r\n") << name;
+    }
+}
+
+}  // namespace
+}  // namespace orifice::test

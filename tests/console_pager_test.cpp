@@ -1,0 +1,98 @@
+// The sheet a window at a time: the pager's count of line ends, and the
+// console's paging with an injected window size.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.h"
+#include "console/pager.h"
+
+namespace orifice {
+namespace {
+
+struct Collect : ByteSink {
+    std::string bytes;
+    void write(std::string_view b) override { bytes.append(b); }
+};
+
+TEST(PagingSink, WaitsAfterEachWindowLessOneRowWhenMoreIsToCome) {
+    Collect screen;
+    PagingSink pager(screen, [&] { screen.bytes += "[wait]"; });
+    pager.start(4);  // 3 lines a screenful
+    pager.write("a\r\nb\r\nc\r\nd");
+    EXPECT_EQ(screen.bytes, "a\r\nb\r\nc\r\n[wait]d");
+    // Line ends split over writes count the same; the wait comes with the next byte.
+    pager.write("\r\ne\r");
+    pager.write("\nf\r\n");
+    EXPECT_EQ(screen.bytes, "a\r\nb\r\nc\r\n[wait]d\r\ne\r\nf\r\n");
+    pager.write("g");
+    EXPECT_EQ(screen.bytes, "a\r\nb\r\nc\r\n[wait]d\r\ne\r\nf\r\n[wait]g");
+    // A wait that is due when paging stops is dropped.
+    pager.write("\r\nh\r\ni\r\n");
+    pager.stop();
+    pager.write("j\r\nk\r\nl\r\nm\r\n");
+    EXPECT_EQ(screen.bytes, "a\r\nb\r\nc\r\n[wait]d\r\ne\r\nf\r\n[wait]g\r\nh\r\ni\r\nj\r\nk\r\nl\r\nm\r\n");
+}
+
+TEST(PagingSink, AnUnknownOrTinyWindowIsNotPaged) {
+    for (int rows : {0, 1, -1}) {
+        Collect screen;
+        PagingSink pager(screen, [&] { screen.bytes += "[wait]"; });
+        pager.start(rows);
+        pager.write("a\r\nb\r\nc\r\n");
+        EXPECT_EQ(screen.bytes, "a\r\nb\r\nc\r\n") << rows;
+    }
+}
+
+struct Keys : ByteSource {
+    std::string data;
+    std::size_t pos = 0;
+    std::size_t read(char* buf, std::size_t n) override {
+        n = std::min(n, data.size() - pos);
+        data.copy(buf, n, pos);
+        pos += n;
+        return n;
+    }
+};
+struct NoSpooler : Spooler {
+    JobResult submit(std::string_view) override { return {}; }
+};
+struct NoCommands : CommandRunner {
+    CommandOutcome run(const std::string&) override { return {}; }
+};
+
+/// Three records of a sheet on the screen of a console at the terminal,
+/// with `rows` as the window's size.
+std::string paged(int rows, bool terminal) {
+    Keys keys;
+    keys.data = "\n\n\n";
+    Collect screen, error;
+    NoSpooler spooler;
+    NoCommands commands;
+    int queries = 0;
+    Console con(ConsoleStreams{keys, screen, error, spooler, commands, terminal, terminal, nullptr, [&] {
+                                   ++queries;
+                                   return rows;
+                               }});
+    con.begin_sheet_paging();
+    for (const char* t : {"one", "two", "three", "four"}) con.screen().record(' ', t);
+    con.end_sheet_paging();
+    con.screen().record(' ', "after");
+    con.flush();
+    EXPECT_LE(queries, 1);
+    return screen.bytes;
+}
+
+TEST(ConsolePaging, TheWindowSizeIsAskedWhenTheSheetIsShown) {
+    // The waiting line is "-- 続きは Enter --" in code page 932 (18 bytes).
+    const std::string more = "-- \x91\xb1\x82\xab\x82\xcd Enter --";
+    ASSERT_EQ(more.size(), 18u);
+    EXPECT_EQ(paged(3, true), "one\r\ntwo\r\n" + more + "three\r\nfour\r\nafter");
+    EXPECT_EQ(paged(0, true), "one\r\ntwo\r\nthree\r\nfour\r\nafter");
+    // Not at the terminal: never paged.
+    EXPECT_EQ(paged(3, false), "one\r\ntwo\r\nthree\r\nfour\r\nafter");
+}
+
+}  // namespace
+}  // namespace orifice
