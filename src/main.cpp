@@ -9,16 +9,40 @@
 #include <clocale>
 #include <cstdlib>
 #include <memory>
+#include <variant>
 
 #include "console/console.h"
 #include "console/posix_io.h"
+#include "console/print_settings.h"
+#include "console/sheet_files.h"
 #include "console/terminal.h"
 #include "dialogue/main_loop.h"
+#include "print/pdf_page.h"
+
+namespace {
+
+/// A sheet's page drawn by the print room.
+class PdfPages : public orifice::PageRenderer {
+public:
+    std::string pdf(std::string_view job) override { return orifice::print::render_job_pdf(job); }
+};
+
+}  // namespace
 
 int main() {
     using namespace orifice;
     // A closed pipe is reported as a failed write, never a silent death.
     signal(SIGPIPE, SIG_IGN);
+
+    auto read = read_print_settings(std::getenv("ORIFICE_PRINT"), std::getenv("ORIFICE_SHEETS"),
+                                    std::getenv("ORIFICE_LP_TIMEOUT"));
+    if (const std::string* bad = std::get_if<std::string>(&read)) {
+        FdSink error(STDERR_FILENO, "standard error", false);
+        error.write(*bad);
+        error.flush();
+        return 2;
+    }
+    const PrintSettings& printing = std::get<PrintSettings>(read);
 
     bool stdin_tty = isatty(STDIN_FILENO) == 1;
     bool stdout_tty = isatty(STDOUT_FILENO) == 1;
@@ -39,8 +63,11 @@ int main() {
     if (utf8 && stdout_tty) screen_utf8 = std::make_unique<Utf8TerminalSink>(screen_fd);
     if (utf8 && stderr_tty) error_utf8 = std::make_unique<Utf8TerminalSink>(error_fd);
     if (utf8 && stdin_tty && stdout_tty) codec = std::make_unique<Utf8TerminalCodec>();
-    LpSpooler spooler;
+    LpSpooler spooler(printing.mode == PrintMode::raw, printing.lp_timeout);
     ShellRunner commands;
+    PdfPages pages;
+    std::unique_ptr<SheetFolder> sheets;
+    if (!printing.sheets_dir.empty()) sheets = std::make_unique<SheetFolder>(printing.sheets_dir);
 
     ConsoleStreams streams{keyboard,
                            screen_utf8 ? static_cast<ByteSink&>(*screen_utf8) : screen_fd,
@@ -49,7 +76,8 @@ int main() {
                            commands,
                            stdin_tty && stdout_tty,
                            stdout_tty,
-                           codec.get()};
+                           codec.get(),
+                           SheetSetup{&pages, printing.mode == PrintMode::pdf, sheets.get()}};
     Console con(streams);
     return run_program(con);
 }

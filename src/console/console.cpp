@@ -3,6 +3,7 @@
 #include "console/answer_field.h"
 #include "console/cp932.h"
 #include "console/run_time_error.h"
+#include "console/sjis.h"
 
 namespace orifice {
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr std::string_view kPauseText = "Pause - Please enter a blank line (to continue) or a DOS command.";
 constexpr std::string_view kEndText = "Stop - Program terminated.";
+constexpr std::string_view kCannotPrint = "計算書は印刷できません"_sj;  // 22 columns
 
 std::string_view strip_trailing_blanks(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -28,8 +30,10 @@ Console::Console(const ConsoleStreams& s)
     : s_(s),
       keyboard_(s.keyboard),
       screen_(s.screen),
-      printer_sink_(s.spooler, s.screen, s.error, s.screen_terminal),
-      printer_(printer_sink_) {}
+      printer_sink_(s.spooler, s.screen, s.error, s.screen_terminal, s.printing),
+      printer_(printer_sink_),
+      screen_sheet_sink_(printer_sink_),
+      screen_sheet_(screen_sheet_sink_) {}
 
 Output& Console::output(std::int32_t unit) {
     if (unit != kPrinter) return screen_;
@@ -38,6 +42,23 @@ Output& Console::output(std::int32_t unit) {
 }
 
 void Console::connect_printer() { printer_connected_ = true; }
+
+void Console::printer_chosen() {
+    if (!s_.terminal) return;
+    std::optional<std::string> why = s_.spooler.unavailable();
+    if (!why) return;
+    std::string line("orifice: ");
+    line.append(kCannotPrint).append(" (the sheets cannot be printed): ").append(*why).append("\r\n");
+    printer_sink_.tell_now(line);
+}
+
+void Console::begin_sheet(std::int32_t unit, std::string_view tag_cp932) {
+    printer_sink_.begin_sheet(tag_cp932);
+    if (unit == kPrinter || !printer_sink_.keeps_sheets()) return;
+    // Each sheet kept from the screen starts as on a printer just connected.
+    screen_sheet_ = Output(screen_sheet_sink_);
+    screen_.copy_sheet_to(&screen_sheet_);
+}
 
 void Console::CLRSCR() {
     // xterm-like terminals leave the cursor where it is on the erase sequence.
@@ -128,10 +149,19 @@ int Console::finish(const RunTimeError* error) {
             s_.error.write(run_time_report(e));
         }
     }
+    keep_cut_screen_sheet();
     screen_.close_line_if_open();
     flush();
     printer_sink_.deliver_notices();
-    return error != nullptr ? 1 : 0;
+    if (error != nullptr) return 1;
+    return printer_sink_.trouble() ? 2 : 0;
+}
+
+void Console::keep_cut_screen_sheet() {
+    screen_.copy_sheet_to(nullptr);
+    if (!screen_sheet_sink_.has_pending()) return;
+    screen_sheet_.close_line_if_open();
+    screen_sheet_sink_.flush();
 }
 
 int Console::finish_after_output_failure(const OutputFailure& f) {
@@ -142,6 +172,7 @@ int Console::finish_after_output_failure(const OutputFailure& f) {
         } catch (const RunTimeError&) {
         }
     }
+    keep_cut_screen_sheet();
     printer_sink_.deliver_notices();
     std::string line("orifice: ");
     line.append(f.reason).append("\r\n");

@@ -42,6 +42,8 @@ struct ConsoleStreams {
     bool screen_terminal = false;
     /// Set when the terminal speaks another encoding than code page 932.
     TerminalCodec* codec = nullptr;
+    /// How sheets become print jobs and files; by default the printer stream is the job.
+    SheetSetup printing = {};
 };
 
 /// Screen, printer output, error output and keyboard together.
@@ -69,9 +71,14 @@ public:
 
     /// Connects the printer output to the printer device.
     void connect_printer();
+    /// The user has chosen to print: at a terminal, says at once when no sheet can be printed.
+    void printer_chosen();
+    /// A calculation sheet with this TAG number (code page 932) is written next to output `unit`.
+    void begin_sheet(std::int32_t unit, std::string_view tag_cp932);
 
     /// The end of the run: the report of a run-time error (if any), the last
-    /// line ends, every byte handed on. Returns the exit status.
+    /// line ends, every byte handed on. Returns the exit status: 1 after an
+    /// error, 2 when a sheet could not be printed or kept, otherwise 0.
     int finish(const RunTimeError* error);
     /// Standard output failed: one line on the error output. Returns 1.
     int finish_after_output_failure(const OutputFailure& f);
@@ -82,12 +89,16 @@ public:
 private:
     std::string_view read_answer_line(std::string_view prompt);
     void answer_taken();
+    /// Keeps the part of a sheet on the screen that a run-time error cut short.
+    void keep_cut_screen_sheet();
 
     ConsoleStreams s_;
     LineReader keyboard_;
     Output screen_;
     PrinterSink printer_sink_;
     Output printer_;
+    ScreenSheetSink screen_sheet_sink_;
+    Output screen_sheet_;  // a sheet on the screen as the printer would get it
     bool printer_connected_ = false;
     std::string converted_;  // a typed line converted to code page 932
 };
