@@ -235,6 +235,31 @@ TEST(Terminal, APrintedSheetShowsAStatusAndIsSaidHandedOver) {
     EXPECT_EQ(dir.jobs().size(), 1u);
 }
 
+TEST(Terminal, ASheetNotSavedIsSaidOnTheNextScreen) {
+    RunDirectory dir(LpMode::capture);
+    const std::string missing = dir.path + "/no-such-folder";
+    PtySession s(dir, {"LANG=C.UTF-8", "ORIFICE_SHEETS=" + missing});
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.type("2");
+    for (const std::string& answer : kCase) s.type(answer);
+    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("1");
+    // The sheet on the screen stays as it is until its pause has been
+    // answered; the line stands on the final menu's screen.
+    ASSERT_TRUE(s.expect("      流体名：                     過熱蒸気            \r\n"));
+    ASSERT_TRUE(s.expect(" キーをどれか押して下さい\r\n"));
+    EXPECT_EQ(s.screen().find("orifice:"), std::string::npos);
+    s.type("");
+    ASSERT_TRUE(s.expect("\x1b[2J\x1b[Horifice: 計算書は保存されませんでした (the sheet was not saved): " +
+                         missing + "/主蒸気ＦＴ－１０１A_"))
+        << decode(s.screen());
+    ASSERT_TRUE(s.expect(".pdf: No such file or directory\r\n\r\n\r\n*******************************"));
+    s.type("3");
+    EXPECT_EQ(s.finish(), 2);
+}
+
 TEST(Terminal, CLocaleTerminalReceivesTheBytesUnchanged) {
     RunDirectory dir(LpMode::capture);
     PtySession s(dir, {"LANG=C", "LC_ALL=C"});

@@ -125,10 +125,16 @@ int job_file(std::string_view job, int& err) {
 /// Waits for the child `pid` at most `timeout` s; false when it is still running then.
 bool wait_at_most(pid_t pid, double timeout, int& status) {
     using Clock = std::chrono::steady_clock;
+    constexpr double kLongestWait = 1e7;  // s, about 116 days: any longer wait is no wait limit at all
     const Clock::time_point deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(std::min(timeout, kLongestWait)));
     // Readable once the child has ended (Linux 5.3); without it, a look every few milliseconds.
+#ifdef SYS_pidfd_open
     Fd ended{static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))};
+#else
+    Fd ended;
+#endif
     constexpr int kLookMs = 5;
     for (;;) {
         pid_t w = waitpid(pid, &status, WNOHANG);

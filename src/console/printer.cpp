@@ -4,6 +4,7 @@
 
 #include "console/run_time_error.h"
 #include "console/sjis.h"
+#include "console/terminal.h"
 
 namespace orifice {
 
@@ -15,6 +16,15 @@ constexpr std::string_view kPrinting = "印刷しています..."_sj;           
 constexpr std::string_view kHandedOver = "印刷を依頼しました"_sj;            // 18 columns
 /// Back to the first column and the line erased: the status line gone again.
 constexpr std::string_view kEraseLine = "\r\x1b[K";
+
+/// A file's path (UTF-8, as the file system names it) in the code page 932 of the program's lines.
+std::string path_as_cp932(std::string_view utf8) {
+    try {
+        return Cp932Converter().to_cp932(utf8);
+    } catch (const std::exception&) {
+        return std::string(utf8);  // no converter: the bytes as they are
+    }
+}
 
 std::string error_line(std::string_view what, std::string_view english, std::string_view reason) {
     std::string line = "orifice: ";
@@ -73,6 +83,8 @@ std::string PrinterSink::page(std::string_view job) {
         notice(true, error_line(kNoPage, "the sheet's page could not be made", "no page"));
     } catch (const std::exception& e) {
         notice(true, error_line(kNoPage, "the sheet's page could not be made", e.what()));
+    } catch (...) {
+        notice(true, error_line(kNoPage, "the sheet's page could not be made", "unknown failure"));
     }
     trouble_ = true;
     return {};
@@ -83,7 +95,10 @@ void PrinterSink::keep(std::string_view pdf) {
         setup_.sheets->keep(tag_, pdf);
     } catch (const std::exception& e) {
         trouble_ = true;
-        notice(true, error_line(kNotSaved, "the sheet was not saved", e.what()));
+        notice(true, error_line(kNotSaved, "the sheet was not saved", path_as_cp932(e.what())));
+    } catch (...) {
+        trouble_ = true;
+        notice(true, error_line(kNotSaved, "the sheet was not saved", "unknown failure"));
     }
 }
 
