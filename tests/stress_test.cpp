@@ -221,6 +221,21 @@ pid_t start(const RunDirectory& dir, const std::string& input, const std::vector
     return pid;
 }
 
+/// The signal that ended the child within `seconds`, or 0 (it exited, or was killed at the deadline).
+int wait_for_signal_death(pid_t pid, int seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
 bool wait_for_file(const std::string& path, int seconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!std::filesystem::exists(path)) {
@@ -242,9 +257,7 @@ TEST(Stress, ASignalWhileASheetIsHandedToTheSpoolerDoesNotLoseIt) {
         pid_t pid = start(dir, t.input);
         ASSERT_TRUE(wait_for_file(dir.path + "/args/0000", 20));
         kill(pid, sig);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "the signal still ends the program";
+        EXPECT_EQ(wait_for_signal_death(pid, 1), sig) << "the signal ends the program at once";
         EXPECT_FALSE(std::filesystem::exists(dir.path + "/jobs/0000")) << "the program did not wait for lp";
         ASSERT_TRUE(wait_for_file(dir.path + "/jobs/0000", 20)) << "lp went on after the program ended";
         std::vector<std::string> jobs = dir.jobs();
@@ -265,9 +278,8 @@ TEST(Stress, ASpoolerThatNeverEndsDoesNotHoldTheProgram) {
         pid_t pid = start(dir, t.input, {stubs.env()});
         ASSERT_TRUE(wait_for_file(dir.path + "/jobs/0000", 20));
         kill(pid, sig);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
+        // Far sooner than the 60 s the program would wait for lp.
+        EXPECT_EQ(wait_for_signal_death(pid, 10), sig) << "signal " << sig;
     }
 
     // With a short wait for lp, each sheet is told as not printed, the
