@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <exception>
@@ -15,12 +16,26 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "console/console.h"
 #include "console/posix_io.h"
 #include "console/resume_signal.h"
+#include "console/print_settings.h"
+#include "console/sheet_files.h"
 #include "console/terminal.h"
 #include "dialogue/main_loop.h"
+#include "print/pdf_page.h"
+
+namespace {
+
+/// A sheet's page drawn by the print room.
+class PdfPages : public orifice::PageRenderer {
+public:
+    std::string pdf(std::string_view job) override { return orifice::print::render_job_pdf(job); }
+};
+
+}  // namespace
 
 namespace {
 
@@ -85,6 +100,19 @@ constexpr std::string_view kUsage =
     "environment value, or a sheet that could not be printed or saved.\n"
     "\n"
     "See man orifice.\n";
+
+/// Writes all bytes to a file descriptor; 0 or the errno of the failure.
+int write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
 
 /// Writes one line to standard error at once (CR LF, as every line of the program).
 void error_line(std::string_view text) {
@@ -161,6 +189,14 @@ int run(int argc, char** argv) {
         return write_all(STDOUT_FILENO, text) == 0 ? 0 : 1;
     }
 
+    auto read = read_print_settings(std::getenv("ORIFICE_PRINT"), std::getenv("ORIFICE_SHEETS"),
+                                    std::getenv("ORIFICE_LP_TIMEOUT"));
+    if (const std::string* bad = std::get_if<std::string>(&read)) {
+        write_all(STDERR_FILENO, *bad);
+        return 2;
+    }
+    const PrintSettings& printing = std::get<PrintSettings>(read);
+
     const bool terminal = stdin_tty && stdout_tty;
     const bool convert = !encoding.empty() && !names_shift_jis(encoding);
     Console* console = nullptr;
@@ -182,8 +218,11 @@ int run(int argc, char** argv) {
         codec.reset();
         error_line(std::string("orifice: ") + e.what() + "; the terminal gets the bytes unchanged");
     }
-    LpSpooler spooler;
+    LpSpooler spooler(printing.mode == PrintMode::raw, printing.lp_timeout);
     ShellRunner commands;
+    PdfPages pages;
+    std::unique_ptr<SheetFolder> sheets;
+    if (!printing.sheets_dir.empty()) sheets = std::make_unique<SheetFolder>(printing.sheets_dir);
 
     ConsoleStreams streams{keyboard,
                            screen_conv ? static_cast<ByteSink&>(*screen_conv) : screen_fd,
@@ -193,7 +232,8 @@ int run(int argc, char** argv) {
                            terminal,
                            stdout_tty,
                            codec.get(),
-                           stdout_tty ? std::function<int()>(window_rows) : std::function<int()>()};
+                           stdout_tty ? std::function<int()>(window_rows) : std::function<int()>(),
+                           SheetSetup{&pages, printing.mode == PrintMode::pdf, sheets.get()}};
     Console con(streams);
     console = &con;
     try {

@@ -192,38 +192,144 @@ TEST(Stress, ASpoolerThatDiesInTheMiddleOfASheet) {
     EXPECT_EQ(r.out, t.out);       // the dialogue went on unchanged
     ASSERT_EQ(r.jobs.size(), 2u);
     EXPECT_EQ(r.jobs[0], t.jobs[0].substr(0, 100));
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 2) << "the run ends normally, but sheets were not printed";
+}
+
+// The start of every stub below: the call's number (from the calls before
+// it), its arguments kept, its process id where STUB_PIDS says, so that a stub
+// left running can be ended by its process group at the end of the test.
+const std::string kStubHead =
+    "n=$(ls \"$LP_STUB_DIR/args\" | wc -l)\nn=$(printf %04d \"$n\")\n"
+    "printf '%s' \"$*\" > \"$LP_STUB_DIR/args/$n\"\n"
+    "if [ -n \"$STUB_PIDS\" ]; then echo $$ >> \"$STUB_PIDS\"; fi\n";
+
+/// A file of stub process ids that ends their process groups when it goes.
+struct StubPids {
+    std::string path = std::filesystem::temp_directory_path() / ("orifice-stubs-" + std::to_string(getpid()));
+    StubPids() { std::filesystem::remove(path); }
+    ~StubPids() {
+        std::ifstream f(path);
+        for (int pid; f >> pid;) kill(-pid, SIGKILL);  // lp runs in a process group of its own
+        std::filesystem::remove(path);
+    }
+    std::string env() const { return "STUB_PIDS=" + path; }
+    std::size_t count() const {
+        std::ifstream f(path);
+        std::size_t n = 0;
+        for (int pid; f >> pid;) ++n;
+        return n;
+    }
+};
+
+void write_stub(const RunDirectory& dir, const std::string& body) {
+    std::string lp = dir.path + "/bin/lp";
+    std::ofstream(lp) << "#!/bin/sh\n" << kStubHead << body;
+    std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+}
+
+/// Starts the program in `dir` on `input` (standard output to /dev/null) with `env`.
+pid_t start(const RunDirectory& dir, const std::string& input, const std::vector<std::string>& env = {}) {
+    std::string input_path = dir.path + "/input";
+    std::ofstream(input_path, std::ios::binary) << input;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, input_path.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = dir.spawn(&fa, env);
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
+/// The signal that ended the child within `seconds`, or 0 (it exited, or was killed at the deadline).
+int wait_for_signal_death(pid_t pid, int seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+bool wait_for_file(const std::string& path, int seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 TEST(Stress, ASignalWhileASheetIsHandedToTheSpoolerDoesNotLoseIt) {
     Transcript t = load_transcript(kPrinted);
-    for (int sig : {SIGTERM, SIGINT}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         RunDirectory dir(LpMode::capture);
-        // A slow spooler: the program is still handing the sheet over when
-        // the signal comes.
-        std::string lp = dir.path + "/bin/lp";
-        std::ofstream(lp) << "#!/bin/sh\nprintf '%s' \"$*\" > \"$LP_STUB_DIR/args/0000\"\nsleep 1\n"
-                             "cat > \"$LP_STUB_DIR/jobs/0000\"\n";
-        std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
-        std::string input_path = dir.path + "/input";
-        std::ofstream(input_path, std::ios::binary) << t.input;
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 0, input_path.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = dir.spawn(&fa);
-        posix_spawn_file_actions_destroy(&fa);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!std::filesystem::exists(dir.path + "/args/0000") && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // A slow spooler: it has not read the sheet yet when the signal comes,
+        // and keeps the job only once it has read all of it.
+        write_stub(
+            dir,
+            "sleep 2\ncat > \"$LP_STUB_DIR/part\" && mv \"$LP_STUB_DIR/part\" \"$LP_STUB_DIR/jobs/$n\"\n");
+        pid_t pid = start(dir, t.input);
+        ASSERT_TRUE(wait_for_file(dir.path + "/args/0000", 20));
         kill(pid, sig);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "the signal still ends the program";
+        EXPECT_EQ(wait_for_signal_death(pid, 1), sig) << "the signal ends the program at once";
+        EXPECT_FALSE(std::filesystem::exists(dir.path + "/jobs/0000")) << "the program did not wait for lp";
+        ASSERT_TRUE(wait_for_file(dir.path + "/jobs/0000", 20)) << "lp went on after the program ended";
         std::vector<std::string> jobs = dir.jobs();
         ASSERT_EQ(jobs.size(), 1u);
         EXPECT_EQ(jobs[0], t.jobs[0]) << "the whole first sheet reached the spooler";
     }
+}
+
+TEST(Stress, ASpoolerThatNeverEndsDoesNotHoldTheProgram) {
+    Transcript t = load_transcript(kPrinted);
+    const std::string forever = "cat > \"$LP_STUB_DIR/jobs/$n\"\nexec sleep 1000\n";
+
+    // Waiting for lp, the program still ends at once by each of these signals.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        StubPids stubs;
+        RunDirectory dir(LpMode::capture);
+        write_stub(dir, forever);
+        pid_t pid = start(dir, t.input, {stubs.env()});
+        ASSERT_TRUE(wait_for_file(dir.path + "/jobs/0000", 20));
+        kill(pid, sig);
+        // Far sooner than the 60 s the program would wait for lp.
+        EXPECT_EQ(wait_for_signal_death(pid, 10), sig) << "signal " << sig;
+    }
+
+    // With a short wait for lp, each sheet is told as not printed, the
+    // dialogue goes on unchanged, and the run ends with exit status 2.
+    StubPids stubs;
+    RunOptions o;
+    o.lp_script = kStubHead + forever;
+    o.env = {"ORIFICE_LP_TIMEOUT=0.5", stubs.env()};
+    RunOutcome r = run_orifice(t.input, o);
+    const std::string line = encode(
+        "orifice: 計算書は印刷されませんでした (the sheet was not printed): lp did not finish within 0.5 "
+        "s<CRLF>");
+    EXPECT_EQ(r.err, line + line);
+    EXPECT_EQ(r.out, t.out);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(stubs.count(), 2u) << "both sheets were handed to a spooler of their own";
+    ASSERT_EQ(r.jobs.size(), 2u);
+    EXPECT_EQ(r.jobs[0], t.jobs[0]) << "lp had the whole sheet to read";
+    EXPECT_EQ(r.jobs[1], t.jobs[1]);
+}
+
+TEST(Stress, ASpoolerKilledWhileReading) {
+    Transcript t = load_transcript(kPrinted);
+    RunOptions o;
+    o.lp_script = kStubHead + "head -c 100 > \"$LP_STUB_DIR/jobs/$n\"\nkill -9 $$\n";
+    RunOutcome r = run_orifice(t.input, o);
+    const std::string line = encode(
+        "orifice: 計算書は印刷されませんでした (the sheet was not printed): lp was ended by signal 9<CRLF>");
+    EXPECT_EQ(r.err, line + line);
+    EXPECT_EQ(r.out, t.out);
+    EXPECT_EQ(r.status, 2);
 }
 
 }  // namespace

@@ -445,7 +445,20 @@ TEST(Terminal, ASheetNotPrintedIsSaidOnTheNextScreen) {
     RunDirectory dir(LpMode::missing);
     PtySession s(dir, kUtf8);
     ASSERT_TRUE(s.expect("2...印字しない。: "));
-    print_case_to_the_sheet(s);
+    // Choosing to print with no lp on PATH is told at once, on the line after
+    // the answer, before the empty line and the first prompt of the case.
+    s.type("1");
+    ASSERT_TRUE(s.expect(
+        "1\r\norifice: 計算書は印刷できません (the sheets cannot be printed): no lp found on PATH\r\n"
+        "\r\nTAG No.(半角20字まで): "))
+        << decode(s.screen());
+    for (const std::string& answer : kCase) s.type(answer);
+    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("1");
+    ASSERT_TRUE(s.expect("用紙をセットしてください: \r\n 準備ができたらキーをどれか押して下さい。\r\n"));
+    s.type("");
     // Not at the moment the job failed, when the final menu's clearing would
     // erase it at once, but on the first line of that cleared screen.
     ASSERT_TRUE(s.expect("\x1b[2J\x1b[H"));
@@ -453,7 +466,47 @@ TEST(Terminal, ASheetNotPrintedIsSaidOnTheNextScreen) {
                          "cannot start lp: No such file or directory\r\n\r\n\r\n*******************************"))
         << decode(s.screen());
     s.type("3");
+    EXPECT_EQ(s.finish(), 2) << "the run ends normally, but a sheet was not printed";
+}
+
+TEST(Terminal, APrintedSheetShowsAStatusAndIsSaidHandedOver) {
+    RunDirectory dir(LpMode::capture);
+    PtySession s(dir, kUtf8);
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    print_case_to_the_sheet(s);
+    // On the cleared screen while the job is handed over, then erased; the
+    // final menu's screen says the sheet went to the spooler.
+    ASSERT_TRUE(s.expect("\x1b[2J\x1b[H印刷しています...\r\x1b[K")) << decode(s.screen());
+    ASSERT_TRUE(s.expect("\x1b[2J\x1b[H印刷を依頼しました\r\n\r\n\r\n*******************************"))
+        << decode(s.screen());
+    s.type("3");
     EXPECT_EQ(s.finish(), 0);
+    EXPECT_EQ(dir.jobs().size(), 1u);
+}
+
+TEST(Terminal, ASheetNotSavedIsSaidOnTheNextScreen) {
+    RunDirectory dir(LpMode::capture);
+    const std::string missing = dir.path + "/no-such-folder";
+    PtySession s(dir, {"LANG=C.UTF-8", "ORIFICE_SHEETS=" + missing});
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.type("2");
+    for (const std::string& answer : kCase) s.type(answer);
+    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("1");
+    // The sheet on the screen stays as it is until its pause has been
+    // answered; the line stands on the final menu's screen.
+    ASSERT_TRUE(s.expect("      流体名：                     過熱蒸気            \r\n"));
+    ASSERT_TRUE(s.expect(" キーをどれか押して下さい\r\n"));
+    EXPECT_EQ(s.screen().find("orifice:"), std::string::npos);
+    s.type("");
+    ASSERT_TRUE(s.expect("\x1b[2J\x1b[Horifice: 計算書は保存されませんでした (the sheet was not saved): " +
+                         missing + "/主蒸気ＦＴ－１０１A_"))
+        << decode(s.screen());
+    ASSERT_TRUE(s.expect(".pdf: No such file or directory\r\n\r\n\r\n*******************************"));
+    s.type("3");
+    EXPECT_EQ(s.finish(), 2);
 }
 
 TEST(Terminal, ARefusedPauseLineIsSaidOnTheNextScreen) {

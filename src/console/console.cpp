@@ -30,6 +30,8 @@ constexpr std::string_view kMoreText = "-- 続きは Enter --"_sj;  // 18
 // stays within 79 columns.
 constexpr std::size_t kShownTypedBytes = 30;
 
+constexpr std::string_view kCannotPrint = "計算書は印刷できません"_sj;  // 22 columns
+
 std::string_view strip_trailing_blanks(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
@@ -71,10 +73,29 @@ Console::Console(const ConsoleStreams& s)
       keyboard_(s.keyboard),
       pager_(s.screen, [this] { wait_for_next_screen(); }),
       screen_(pager_),
-      printer_sink_(s.spooler, s.screen, s.error, s.screen_terminal),
-      printer_(printer_sink_) {}
+      printer_sink_(s.spooler, s.screen, s.error, s.screen_terminal, s.printing),
+      printer_(printer_sink_),
+      screen_sheet_sink_(printer_sink_),
+      screen_sheet_(screen_sheet_sink_) {}
 
 void Console::connect_printer() { printer_connected_ = true; }
+
+void Console::printer_chosen() {
+    if (!s_.terminal) return;
+    std::optional<std::string> why = s_.spooler.unavailable();
+    if (!why) return;
+    std::string line("orifice: ");
+    line.append(kCannotPrint).append(" (the sheets cannot be printed): ").append(*why).append("\r\n");
+    printer_sink_.tell_now(line);
+}
+
+void Console::begin_sheet(std::int32_t unit, std::string_view tag_cp932) {
+    printer_sink_.begin_sheet(tag_cp932);
+    if (unit == kPrinter || !printer_sink_.keeps_sheets()) return;
+    // Each sheet kept from the screen starts as on a printer just connected.
+    screen_sheet_ = Output(screen_sheet_sink_);
+    screen_.copy_sheet_to(&screen_sheet_);
+}
 
 void Console::CLRSCR() {
     // xterm-like terminals leave the cursor where it is on the erase sequence.
@@ -268,10 +289,19 @@ int Console::finish(const RunTimeError* error) {
             s_.error.write(run_time_report(e));
         }
     }
+    keep_cut_screen_sheet();
     screen_.close_line_if_open();
     flush();
     deliver_notices();
-    return error != nullptr ? 1 : 0;
+    if (error != nullptr) return 1;
+    return printer_sink_.trouble() ? 2 : 0;
+}
+
+void Console::keep_cut_screen_sheet() {
+    screen_.copy_sheet_to(nullptr);
+    if (!screen_sheet_sink_.has_pending()) return;
+    screen_sheet_.close_line_if_open();
+    screen_sheet_sink_.flush();
 }
 
 int Console::finish_after_output_failure(const OutputFailure& f) {
@@ -282,6 +312,7 @@ int Console::finish_after_output_failure(const OutputFailure& f) {
         } catch (const RunTimeError&) {
         }
     }
+    keep_cut_screen_sheet();
     deliver_notices();
     std::string line("orifice: ");
     line.append(f.reason).append("\r\n");

@@ -47,6 +47,8 @@ struct ConsoleStreams {
     TerminalCodec* codec = nullptr;
     /// The rows of the screen's window now, 0 when unknown; empty: unknown.
     std::function<int()> window_rows = {};
+    /// How sheets become print jobs and files; by default the printer stream is the job.
+    SheetSetup printing = {};
 };
 
 /// Screen, printer output, error output and keyboard together.
@@ -74,9 +76,14 @@ public:
 
     /// Connects the printer output to the printer device.
     void connect_printer();
+    /// The user has chosen to print: at a terminal, says at once when no sheet can be printed.
+    void printer_chosen();
+    /// A calculation sheet with this TAG number (code page 932) is written next to output `unit`.
+    void begin_sheet(std::int32_t unit, std::string_view tag_cp932);
 
     /// The end of the run: the report of a run-time error (if any), the last
-    /// line ends, every byte handed on. Returns the exit status.
+    /// line ends, every byte handed on. Returns the exit status: 1 after an
+    /// error, 2 when a sheet could not be printed or kept, otherwise 0.
     int finish(const RunTimeError* error);
     /// Standard output failed: one line on the error output. Returns 1.
     int finish_after_output_failure(const OutputFailure& f);
@@ -112,6 +119,8 @@ private:
     void say_read_as(std::string_view typed, std::string_view value);
     /// The waiting line between two screenfuls of a paged sheet.
     void wait_for_next_screen();
+    /// Keeps the part of a sheet on the screen that a run-time error cut short.
+    void keep_cut_screen_sheet();
 
     ConsoleStreams s_;
     LineReader keyboard_;
@@ -119,6 +128,8 @@ private:
     Output screen_;
     PrinterSink printer_sink_;
     Output printer_;
+    ScreenSheetSink screen_sheet_sink_;
+    Output screen_sheet_;  // a sheet on the screen as the printer would get it
     bool printer_connected_ = false;
     std::string converted_;     // a typed line converted to code page 932
     std::string held_notices_;  // refused pause lines waiting for the next clearing

@@ -22,6 +22,11 @@ void Output::record(char control, std::string_view text) {
     line_open_ = true;
     prompt_pending_ = false;
     if (control == '1') sink_->page_end();
+    if (copy_ != nullptr) {
+        Output* copy = copy_;
+        if (control == '1') copy_ = nullptr;
+        copy->record(control, text);
+    }
 }
 
 void Output::prompt(std::string_view text) {

@@ -33,10 +33,15 @@ public:
     /// An answer typed at the terminal has moved the cursor to a new line.
     void clear_flags() { line_open_ = prompt_pending_ = false; }
 
+    /// Writes every record to `copy` as well, up to and including the next
+    /// new-page record: a sheet on the screen copied as its printer stream.
+    void copy_sheet_to(Output* copy) { copy_ = copy; }
+
 private:
     ByteSink* sink_;
     bool line_open_ = false;
     bool prompt_pending_ = false;
+    Output* copy_ = nullptr;
 };
 
 inline constexpr std::string_view kLineEnd = "\r\n";

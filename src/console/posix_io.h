@@ -3,7 +3,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "console/io.h"
 
@@ -40,10 +42,27 @@ private:
     std::function<void()> interrupted_;
 };
 
-/// The print spooler: each job goes to `lp -s -o raw`, found on PATH.
+/// The print spooler: each job goes to `lp -s` (`lp -s -o raw` for raw jobs), found on PATH, which
+/// reads it from an unnamed file on its standard input in a process group of its own.
 class LpSpooler : public Spooler {
 public:
+    /// `raw`: jobs pass the spooler's filters unchanged; `timeout`: the longest wait for lp, s.
+    LpSpooler(bool raw, double timeout) : raw_(raw), timeout_(timeout) {}
+    ~LpSpooler() override;
+    LpSpooler(const LpSpooler&) = delete;
+    LpSpooler& operator=(const LpSpooler&) = delete;
+
+    /// Hands the job to lp and waits for lp at most the timeout; lp still running then is left to finish.
     JobResult submit(std::string_view job) override;
+    /// Says so when no lp can be found on PATH.
+    std::optional<std::string> unavailable() override;
+
+private:
+    void reap_finished();
+
+    bool raw_;
+    double timeout_;
+    std::vector<int> left_running_;  // lp processes that outlasted the wait
 };
 
 /// Runs a pause line with /bin/sh -c, on the program's own standard streams.
@@ -56,8 +75,5 @@ public:
 private:
     std::string shell_;
 };
-
-/// Writes all bytes to a file descriptor; returns 0 or the errno of the failure.
-int write_all(int fd, std::string_view bytes);
 
 }  // namespace orifice

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/io.h"
+
 namespace orifice {
 
 /// A sheet could not be saved; what() is one line naming the file and the reason.
@@ -23,5 +25,16 @@ std::string sheet_file_stem(std::string_view tag_cp932, const std::tm& local_tim
 /// Writes `pdf` as a new file DIR/STEM.pdf (STEM-2.pdf, STEM-3.pdf, ... when that name is taken) through a
 /// temporary file in DIR renamed into place; returns the path written; throws SheetSaveError.
 std::string save_sheet_file(const std::string& dir, const std::string& stem, std::string_view pdf);
+
+/// The folder of ORIFICE_SHEETS: each sheet a new file named from its TAG number and the local time now.
+class SheetFolder : public SheetArchive {
+public:
+    explicit SheetFolder(std::string dir) : dir_(std::move(dir)) {}
+    /// Saves one sheet; throws SheetSaveError.
+    void keep(std::string_view tag_cp932, std::string_view pdf) override;
+
+private:
+    std::string dir_;
+};
 
 }  // namespace orifice

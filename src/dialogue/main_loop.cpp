@@ -21,6 +21,7 @@ void ask_printer(Console& con, SizingCase& c) {
     for (;;) {
         con.screen().text_line(texts::kPrinterQuestion);
         c.IPRINT = con.ASKINT(texts::kPrinterPrompt);
+        if (c.IPRINT == 1) con.printer_chosen();
         if (c.IPRINT == 1 || c.IPRINT == 2) return;
         con.screen().empty_line();
     }
@@ -93,6 +94,7 @@ void main_loop(Console& con, SizingCase& c) {
                     c.IOUT = kScreen;
                 }
                 con.CLRSCR();
+                con.begin_sheet(c.IOUT, {c.TAGNO.data(), c.TAGNO.size()});
                 if (c.IOUT == kScreen) con.begin_sheet_paging();
                 write_sheet(con.output(c.IOUT), c);
                 if (c.IPRINT == 2) con.WAITKY(texts::kSheetPause);

@@ -10,7 +10,8 @@ namespace orifice {
 [[noreturn]] void main_loop(Console& con, SizingCase& c);
 
 /// Runs the program on a console and returns its exit status: 0 after the
-/// final menu's end, 1 after a run-time error or a failed standard output.
+/// final menu's end, 1 after a run-time error or a failed standard output, 2
+/// after the final menu's end when a sheet could not be printed or kept.
 int run_program(Console& con);
 
 }  // namespace orifice

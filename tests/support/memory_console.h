@@ -53,9 +53,10 @@ struct MemoryConsole {
     JobCollector spooler;
     CommandLog commands;
     Console console;
-    explicit MemoryConsole(std::string input = {})
+    explicit MemoryConsole(std::string input = {}, SheetSetup printing = {})
         : keyboard(std::move(input)),
-          console(ConsoleStreams{keyboard, screen, error, spooler, commands}) {}
+          console(
+              ConsoleStreams{keyboard, screen, error, spooler, commands, false, false, nullptr, {}, printing}) {}
 };
 
 }  // namespace orifice::test

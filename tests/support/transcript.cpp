@@ -89,13 +89,20 @@ std::vector<std::string> RunDirectory::environment(const std::vector<std::string
     fs::path dir = path;
     std::string path_env = "PATH=" + (dir / "bin").string();
     if (lp != LpMode::missing) path_env += ":/usr/bin:/bin";
-    std::vector<std::string> env = {path_env, "LP_STUB_DIR=" + path, "HOME=" + path};
-    env.insert(env.end(), extra.begin(), extra.end());
+    std::vector<std::string> env = {path_env, "LP_STUB_DIR=" + path, "HOME=" + path, "ORIFICE_PRINT=raw"};
+    for (const std::string& e : extra) {
+        std::string name = e.substr(0, e.find('='));
+        std::erase_if(env, [&](const std::string& have) { return have.substr(0, have.find('=')) == name; });
+        if (e.find('=') != std::string::npos) env.push_back(e);
+    }
     return env;
 }
 
-int RunDirectory::spawn(const posix_spawn_file_actions_t* file_actions) const {
-    std::vector<std::string> env = environment({"LANG=C"});
+int RunDirectory::spawn(const posix_spawn_file_actions_t* file_actions,
+                        const std::vector<std::string>& extra) const {
+    std::vector<std::string> with_lang = {"LANG=C"};
+    with_lang.insert(with_lang.end(), extra.begin(), extra.end());
+    std::vector<std::string> env = environment(with_lang);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -114,6 +121,7 @@ std::vector<std::string> RunDirectory::lp_args() const { return read_numbered(fs
 RunOutcome run_orifice(std::string_view input, const RunOptions& options) {
     RunDirectory run(options.lp);
     fs::path dir = run.path;
+    if (!options.lp_script.empty()) write_script(dir / "bin" / "lp", options.lp_script);
     write_file(dir / "input", input);
     std::string out_path = options.stdout_path.empty() ? (dir / "stdout").string() : options.stdout_path;
     posix_spawn_file_actions_t fa;
@@ -122,11 +130,11 @@ RunOutcome run_orifice(std::string_view input, const RunOptions& options) {
     posix_spawn_file_actions_addopen(&fa, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&fa, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-    pid_t pid = run.spawn(&fa);
+    pid_t pid = run.spawn(&fa, options.env);
     posix_spawn_file_actions_destroy(&fa);
 
     RunOutcome r;
-    r.status = wait_with_deadline(pid, 60);
+    r.status = wait_with_deadline(pid, options.deadline);
     if (options.stdout_path.empty()) r.out = read_file(dir / "stdout");
     r.err = read_file(dir / "stderr");
     r.jobs = run.jobs();

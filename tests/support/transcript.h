@@ -24,6 +24,12 @@ struct RunOptions {
     LpMode lp = LpMode::capture;
     /// Standard output goes here instead of a capture file (e.g. "/dev/full").
     std::string stdout_path;
+    /// Environment entries for the run ("NAME=value"; "NAME" alone removes it), over the defaults.
+    std::vector<std::string> env;
+    /// When not empty, the body of the stub lp's shell script instead of the one `lp` names.
+    std::string lp_script;
+    /// The longest wait for the run, s.
+    int deadline = 60;
 };
 
 struct RunOutcome {
@@ -40,11 +46,13 @@ struct RunDirectory {
     RunDirectory(const RunDirectory&) = delete;
     RunDirectory& operator=(const RunDirectory&) = delete;
     /// The environment of a run here: PATH (stub lp first), LP_STUB_DIR, HOME,
-    /// plus `extra` ("NAME=value").
+    /// ORIFICE_PRINT=raw (the jobs are the printer stream's bytes), then
+    /// `extra`: "NAME=value" replaces or adds a variable, "NAME" removes it.
     std::vector<std::string> environment(const std::vector<std::string>& extra = {}) const;
     /// Starts the built program here with these file actions and the environment
-    /// above plus LANG=C; its process id.
-    int spawn(const posix_spawn_file_actions_t* file_actions) const;
+    /// above with LANG=C and `extra`; its process id.
+    int spawn(const posix_spawn_file_actions_t* file_actions,
+              const std::vector<std::string>& extra = {}) const;
     std::vector<std::string> jobs() const;
     std::vector<std::string> lp_args() const;
     std::string path;

@@ -1,0 +1,350 @@
+// Printing and keeping sheets, in whole runs of the program and on a console
+// in memory: the two print modes and a bad one, the sheets folder (names,
+// numbering, a folder that cannot hold a sheet, a full disk), a page that
+// cannot be made, and the exit status 2 of a run whose sheets were not all
+// printed or kept.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+#include "dialogue/main_loop.h"
+#include "support/cp932_text.h"
+#include "support/memory_console.h"
+#include "support/transcript.h"
+
+namespace orifice::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kScreenCase = std::string(ORIFICE_TEST_DATA) + "/transcripts/flange_worked_case_screen.txt";
+const std::string kPrinted = std::string(ORIFICE_TEST_DATA) + "/transcripts/printed_dd2_then_corner.txt";
+
+std::string read_file(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+/// A temporary folder removed at the end of the test.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string templ = (fs::temp_directory_path() / "orifice-sheets-XXXXXX").string();
+        if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        path = templ;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::vector<std::string> names(const std::string& sub) const {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(fs::path(path) / sub))
+            n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+};
+
+std::string utc_now() {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    gmtime_r(&now, &t);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &t);
+    return buf;
+}
+
+/// The time in a sheet file's name STEM_YYYYMMDD-HHMMSS[-N].pdf, or "" if the name is not of that form.
+std::string time_in(const std::string& name, const std::string& stem) {
+    std::smatch m;
+    std::regex form(stem + "_([0-9]{8}-[0-9]{6})(-[0-9]+)?\\.pdf");
+    return std::regex_match(name, m, form) ? m[1].str() : std::string();
+}
+
+TEST(PrintModes, EachModeGivesTheJobsItsForm) {
+    Transcript t = load_transcript(kPrinted);
+    struct Case {
+        std::vector<std::string> env;
+        bool pdf;
+    };
+    const Case cases[] = {
+        {{"ORIFICE_PRINT"}, true},  // unset
+        {{"ORIFICE_PRINT="}, true},
+        {{"ORIFICE_PRINT=pdf"}, true},
+        {{"ORIFICE_PRINT=raw"}, false},
+    };
+    for (const Case& c : cases) {
+        RunOptions o;
+        o.env = c.env;
+        RunOutcome r = run_orifice(t.input, o);
+        const std::string mode = c.env[0];
+        EXPECT_EQ(r.out, t.out) << mode << ": the dialogue is the same in both modes";
+        EXPECT_EQ(r.err, "") << mode;
+        EXPECT_EQ(r.status, 0) << mode;
+        ASSERT_EQ(r.jobs.size(), 2u) << mode;
+        for (std::size_t i = 0; i < r.jobs.size(); ++i) {
+            EXPECT_EQ(r.lp_args[i], c.pdf ? "-s" : "-s -o raw") << mode;
+            if (c.pdf)
+                EXPECT_TRUE(r.jobs[i].starts_with("%PDF-")) << mode << ": job " << i + 1;
+            else
+                EXPECT_EQ(r.jobs[i], t.jobs[i]) << mode << ": job " << i + 1;
+        }
+    }
+}
+
+TEST(PrintModes, ABadValueStopsTheRunBeforeTheScreen) {
+    Transcript t = load_transcript(kPrinted);
+    for (const char* value : {"PDF", "postscript", "raw,pdf"}) {
+        RunOptions o;
+        o.env = {std::string("ORIFICE_PRINT=") + value};
+        RunOutcome r = run_orifice(t.input, o);
+        EXPECT_EQ(r.out, "") << value;
+        EXPECT_EQ(r.err,
+                  std::string("orifice: ORIFICE_PRINT=") + value + ": choose pdf (the default) or raw\r\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.lp_args.empty());
+    }
+}
+
+TEST(SheetsFolder, ASheetOnTheScreenIsKept) {
+    Transcript t = load_transcript(kScreenCase);
+    TempDir sheets;
+    fs::create_directory(fs::path(sheets.path) / "kept");
+    RunOptions o;
+    o.env = {"ORIFICE_SHEETS=" + sheets.path + "/kept", "TZ=UTC"};
+    std::string before = utc_now();
+    RunOutcome r = run_orifice(t.input, o);
+    std::string after = utc_now();
+    EXPECT_EQ(r.out, t.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> names = sheets.names("kept");
+    ASSERT_EQ(names.size(), 1u);
+    std::string when = time_in(names[0], "FT-101");
+    EXPECT_FALSE(when.empty()) << names[0];
+    EXPECT_TRUE(before <= when && when <= after)
+        << names[0] << " made between " << before << " and " << after;
+    EXPECT_TRUE(read_file(fs::path(sheets.path) / "kept" / names[0]).starts_with("%PDF-"));
+}
+
+TEST(SheetsFolder, APrintedSheetIsKeptAsThePageThatWasPrinted) {
+    Transcript t = load_transcript(kPrinted);
+    TempDir sheets;
+    RunOptions o;
+    o.env = {"ORIFICE_PRINT=pdf", "ORIFICE_SHEETS=" + sheets.path, "TZ=UTC"};
+    RunOutcome r = run_orifice(t.input, o);
+    EXPECT_EQ(r.out, t.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.jobs.size(), 2u);
+    std::vector<std::string> names = sheets.names("");
+    ASSERT_EQ(names.size(), 2u);  // "C-1_..." sorts before "FE-201_..."
+    EXPECT_FALSE(time_in(names[0], "C-1").empty()) << names[0];
+    EXPECT_FALSE(time_in(names[1], "FE-201").empty()) << names[1];
+    EXPECT_EQ(read_file(fs::path(sheets.path) / names[1]), r.jobs[0]);
+    EXPECT_EQ(read_file(fs::path(sheets.path) / names[0]), r.jobs[1]);
+}
+
+TEST(SheetsFolder, TwoSheetsOfOneTagAreTwoFiles) {
+    Transcript t = load_transcript(kScreenCase);
+    // After the sheet: recalculate with the same differential pressure, and
+    // show the sheet again.
+    std::string input = t.input;
+    ASSERT_TRUE(input.ends_with("\n3\n"));
+    input.resize(input.size() - 2);
+    input += "1\n2\n5000\n\n1\n\n3\n";
+    TempDir sheets;
+    RunOptions o;
+    o.env = {"ORIFICE_SHEETS=" + sheets.path, "TZ=UTC"};
+    RunOutcome r = run_orifice(input, o);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> names = sheets.names("");
+    ASSERT_EQ(names.size(), 2u);
+    std::string first = time_in(names[0], "FT-101"), second = time_in(names[1], "FT-101");
+    ASSERT_FALSE(first.empty() || second.empty()) << names[0] << " " << names[1];
+    // In the same second the second file is numbered ("-2" sorts before
+    // ".pdf"); else each has its own time.
+    std::vector<std::string> expected = {"FT-101_" + first + "-2.pdf", "FT-101_" + first + ".pdf"};
+    if (first != second) expected = {"FT-101_" + first + ".pdf", "FT-101_" + second + ".pdf"};
+    EXPECT_EQ(names, expected);
+}
+
+TEST(SheetsFolder, AFolderThatCannotHoldTheSheetIsOneLineAndTheDialogueGoesOn) {
+    Transcript t = load_transcript(kScreenCase);
+    TempDir sheets;
+    std::ofstream(sheets.path + "/file") << "a regular file";
+    struct Case {
+        std::string folder, reason;
+    };
+    const Case cases[] = {
+        {sheets.path + "/missing", "No such file or directory"},
+        {sheets.path + "/file/sub", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        RunOptions o;
+        o.env = {"ORIFICE_SHEETS=" + c.folder, "TZ=UTC"};
+        RunOutcome r = run_orifice(t.input, o);
+        EXPECT_EQ(r.out, t.out) << c.folder;
+        EXPECT_EQ(r.status, 2) << c.folder;
+        std::regex line(encode("orifice: 計算書は保存されませんでした \\(the sheet was not saved\\): ") +
+                        c.folder + "/FT-101_[0-9]{8}-[0-9]{6}\\.pdf: " + c.reason + "\r\n");
+        EXPECT_TRUE(std::regex_match(r.err, line)) << decode(r.err);
+    }
+}
+
+TEST(SheetsFolder, AFullDisk) {
+    // A small file system of its own, filled before the run, in a mount
+    // namespace of the run's own so that nothing outside sees it.
+    if (std::system("unshare -m sh -c 'mount -t tmpfs -o size=16k tmpfs /mnt' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "unshare -m and a tmpfs mount are not permitted here: the full disk is not tried";
+    Transcript t = load_transcript(kScreenCase);
+    RunDirectory dir(LpMode::capture);
+    const std::string full = dir.path + "/full";
+    fs::create_directory(full);
+    std::ofstream(dir.path + "/input", std::ios::binary) << t.input;
+    const std::string script =
+        "mount -t tmpfs -o size=16k tmpfs \"$1\" || exit 99\n"
+        "head -c 65536 /dev/zero > \"$1/filler\" 2>/dev/null\n"
+        "\"$2\"; status=$?\n"
+        "ls -A \"$1\" > \"$3\"\n"
+        "exit $status\n";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, (dir.path + "/input").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, (dir.path + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&fa, 2, (dir.path + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<std::string> env = dir.environment({"LANG=C", "TZ=UTC", "ORIFICE_SHEETS=" + full});
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string listing = dir.path + "/listing";
+    std::vector<std::string> args = {"unshare", "-m", "sh",           "-c",   script,
+                                     "sh",      full, ORIFICE_BINARY, listing};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, "/usr/bin/unshare", &fa, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    int status = wait_with_deadline(pid, 60);
+    ASSERT_NE(status, 99) << "the tmpfs could not be mounted";
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(read_file(dir.path + "/stdout"), t.out);
+    std::regex line(encode("orifice: 計算書は保存されませんでした \\(the sheet was not saved\\): ") + full +
+                    "/FT-101_[0-9]{8}-[0-9]{6}\\.pdf: No space left on device\r\n");
+    std::string err = read_file(dir.path + "/stderr");
+    EXPECT_TRUE(std::regex_match(err, line)) << decode(err);
+    EXPECT_EQ(read_file(listing), "filler\n") << "no half-written sheet is left";
+}
+
+// On a console in memory: the page is the job's bytes behind a mark, the
+// archive keeps what it is given.
+
+struct MarkPages : PageRenderer {
+    std::string pdf(std::string_view job) override { return "%PDF-" + std::string(job); }
+};
+
+struct FailingPages : PageRenderer {
+    std::string pdf(std::string_view) override { throw std::runtime_error("no font for the page"); }
+};
+
+struct Archive : SheetArchive {
+    std::vector<std::pair<std::string, std::string>> kept;  // TAG number, PDF
+    bool full = false;
+    void keep(std::string_view tag, std::string_view pdf) override {
+        if (full) throw std::runtime_error("/srv/sheets/FT-101_20261220-221500.pdf: No space left on device");
+        kept.emplace_back(tag, pdf);
+    }
+};
+
+/// The worked case with the sheet on the screen (2) or printed (1).
+std::string worked_input(char iprint) {
+    std::string in = load_transcript(kScreenCase).input;
+    in[0] = iprint;
+    return in;
+}
+
+TEST(SheetsInMemory, TheScreenSheetIsKeptAsThePrinterStreamOfTheSameSheet) {
+    MarkPages pages;
+    Archive printed_archive, screen_archive;
+    MemoryConsole printed(worked_input('1'), SheetSetup{&pages, false, &printed_archive});
+    ASSERT_EQ(run_program(printed.console), 0);
+    ASSERT_EQ(printed.spooler.jobs.size(), 1u);
+
+    MemoryConsole shown(worked_input('2'), SheetSetup{&pages, false, &screen_archive});
+    ASSERT_EQ(run_program(shown.console), 0);
+    EXPECT_EQ(shown.screen.bytes, load_transcript(kScreenCase).out) << "the screen is as without a folder";
+    ASSERT_EQ(screen_archive.kept.size(), 1u);
+    EXPECT_EQ(screen_archive.kept[0].first, "FT-101              ");
+    EXPECT_EQ(screen_archive.kept[0].second, "%PDF-" + printed.spooler.jobs[0]);
+    ASSERT_EQ(printed_archive.kept.size(), 1u);
+    EXPECT_EQ(printed_archive.kept[0], screen_archive.kept[0]);
+}
+
+TEST(SheetsInMemory, PdfJobsAreThePageOfTheSheet) {
+    MarkPages pages;
+    MemoryConsole raw(worked_input('1'));
+    ASSERT_EQ(run_program(raw.console), 0);
+    MemoryConsole pdf(worked_input('1'), SheetSetup{&pages, true, nullptr});
+    ASSERT_EQ(run_program(pdf.console), 0);
+    ASSERT_EQ(pdf.spooler.jobs.size(), 1u);
+    EXPECT_EQ(pdf.spooler.jobs[0], "%PDF-" + raw.spooler.jobs[0]);
+    EXPECT_EQ(pdf.screen.bytes, raw.screen.bytes);
+}
+
+TEST(SheetsInMemory, APageThatCannotBeMadeOrKeptIsOneLineAndExitStatus2) {
+    const std::string no_page = encode(
+        "orifice: 計算書のページを作れませんでした (the sheet's page could not be made): no font for the "
+        "page<CRLF>");
+    const std::string not_saved = encode(
+        "orifice: 計算書は保存されませんでした (the sheet was not saved): "
+        "/srv/sheets/FT-101_20261220-221500.pdf: No space left on device<CRLF>");
+    FailingPages failing;
+    MarkPages pages;
+    struct Case {
+        const char* what;
+        char iprint;
+        PageRenderer* pages;
+        bool pdf_jobs, full;
+        std::string err;
+        std::size_t jobs;
+    };
+    const Case cases[] = {
+        {"a pdf job without its page", '1', &failing, true, false, no_page, 0},
+        {"a raw job, its page for the folder not made", '1', &failing, false, false, no_page, 1},
+        {"a sheet on the screen, its page not made", '2', &failing, false, false, no_page, 0},
+        {"a printed sheet, the folder full", '1', &pages, true, true, not_saved, 1},
+        {"a sheet on the screen, the folder full", '2', &pages, false, true, not_saved, 0},
+    };
+    for (const Case& c : cases) {
+        Archive archive;
+        archive.full = c.full;
+        MemoryConsole mc(worked_input(c.iprint), SheetSetup{c.pages, c.pdf_jobs, &archive});
+        MemoryConsole plain(worked_input(c.iprint));
+        EXPECT_EQ(run_program(mc.console), 2) << c.what;
+        ASSERT_EQ(run_program(plain.console), 0);
+        EXPECT_EQ(mc.error.bytes, c.err) << c.what;
+        EXPECT_EQ(mc.screen.bytes, plain.screen.bytes) << c.what << ": the dialogue went on unchanged";
+        EXPECT_EQ(mc.spooler.jobs.size(), c.jobs) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace orifice::test
