@@ -9,13 +9,16 @@
 #include <clocale>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
+#include "batch/batch_main.h"
 #include "console/console.h"
 #include "console/posix_io.h"
 #include "console/terminal.h"
 #include "dialogue/main_loop.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--batch") return orifice::batch::batch_main(argc, argv);
     using namespace orifice;
     // A closed pipe is reported as a failed write, never a silent death.
     signal(SIGPIPE, SIG_IGN);
