@@ -297,10 +297,14 @@ TEST(BatchRun, CharacterCutAtTheEndOfTheFirstBlockIsStillUtf8) {
     const std::string head = "Pad,TAGNO,ITAP,WMAX,WAV,GAMMA1,T1,P1,IITA,KAPPA,MATP,D20,MATO,DP\n";
     std::string row = ",3,6000,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n";
     std::string pad(kBlockBytes - head.size() - 2, 'x');
-    const std::string in = head + pad + "," + "流" + row;
+    // Eleven of them: read as UTF-8 the TAG number keeps ten (20 bytes of
+    // code page 932); read as code page 932 it would keep 20 bytes of UTF-8.
+    std::string eleven;
+    for (int i = 0; i < 11; ++i) eleven += "流";
+    const std::string in = head + pad + "," + eleven + row;
     ASSERT_LT(in.find("流"), kBlockBytes);
     ASSERT_GT(in.find("流") + 3, kBlockBytes);
-    EXPECT_EQ(run(in).out, kOutHeader + "流," + kWorkedFigures + ",,\n");
+    EXPECT_EQ(run(in).out, kOutHeader + eleven.substr(0, 30) + "," + kWorkedFigures + ",,\n");
     // The same bytes cut at the end of the file are not UTF-8: code page 932.
     Outcome o = run(kInHeader + "\xE6\xB5");
     EXPECT_EQ(o.out, kOutHeader + "\xE6\xB5" + "," + kNoFigures +
