@@ -3,6 +3,8 @@
 // the sheets both ways; the exit statuses and the lines on standard error.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -390,6 +393,64 @@ TEST(BatchStatus, FullOutputIsOneLineAndStatusTwo) {
     posix_spawn_file_actions_destroy(&fa);
     EXPECT_EQ(wait_with_deadline(pid, 60), 2);
     EXPECT_EQ(read_file(dir.path / "err"), "orifice: standard output: No space left on device\n");
+}
+
+
+TEST(BatchTerminal, ProgressAndSummaryOnlyWhenStandardErrorIsATerminal) {
+    // Standard error is a pseudo-terminal, standard output a file, standard
+    // input a pipe that holds back the last rows until more than a second
+    // has passed, so that the progress line is due at row 4096.
+    TempDir dir;
+    const std::string out_path = (dir.path / "out").string();
+    int feed[2];
+    ASSERT_EQ(pipe(feed), 0);
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(feed[0], 0);
+        close(feed[0]);
+        close(feed[1]);
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        char a0[] = ORIFICE_BINARY, a1[] = "--batch", a2[] = "-";
+        char* argv[] = {a0, a1, a2, nullptr};
+        char env0[] = "LANG=C";
+        char* envp[] = {env0, nullptr};
+        execve(ORIFICE_BINARY, argv, envp);
+        _exit(127);
+    }
+    close(feed[0]);
+    std::string rows;
+    for (int i = 0; i < 3000; ++i) rows += "FT-101,J,S,3,6000,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n";
+    const std::string first = kHeader + rows + "X,J,S,3,0,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n";
+    std::thread writer([&] {
+        EXPECT_EQ(write(feed[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        EXPECT_EQ(write(feed[1], rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
+        close(feed[1]);
+    });
+    std::string terminal;
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 30000) <= 0) break;
+        char buf[4096];
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        terminal.append(buf, static_cast<std::size_t>(n));
+    }
+    writer.join();
+    close(master);
+    EXPECT_EQ(wait_with_deadline(pid, 30), 1);
+    // The progress line, written in place, then cleared; the summary after it.
+    const std::size_t progress = terminal.find("\rorifice: 4096 rows, ");
+    ASSERT_NE(progress, std::string::npos) << terminal;
+    EXPECT_TRUE(terminal.ends_with("\r\x1b[Korifice: 6001 rows, 6000 sized, 0 with findings, 1 with errors\r\n"))
+        << terminal;
+    EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 1);
+    // Standard output holds the table alone, as when nothing is a terminal.
+    const std::string table = read_file(out_path);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 6002);
 }
 
 }  // namespace
