@@ -3,22 +3,21 @@
 // the sheets both ways; the exit statuses and the lines on standard error.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <thread>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/batch_run.h"
@@ -158,10 +157,10 @@ struct SheetField {
 };
 std::map<std::string, SheetField> sheet_fields(const std::string& screen) {
     static const std::map<std::string, std::pair<int, int>> formats = {
-        {"EPS", {8, 5}}, {"EAB2", {8, 5}}, {"AB2", {8, 5}}, {"BETA", {8, 5}}, {"BETA**2", {8, 5}},
-        {"C", {8, 5}},   {"E", {8, 5}},    {"ALPHA", {8, 5}}, {"Dt", {8, 3}}, {"dt", {8, 3}},
-        {"d20", {8, 3}}, {"XU", {9, 3}},   {"XD", {9, 3}},  {"PL", {9, 2}},  {"REDMAX", {12, 1}},
-        {"REDAV", {12, 1}}, {"Wcal", {11, 3}}, {"E1", {9, 6}}, {"E2", {9, 6}}};
+        {"EPS", {8, 5}},    {"EAB2", {8, 5}},  {"AB2", {8, 5}},   {"BETA", {8, 5}}, {"BETA**2", {8, 5}},
+        {"C", {8, 5}},      {"E", {8, 5}},     {"ALPHA", {8, 5}}, {"Dt", {8, 3}},   {"dt", {8, 3}},
+        {"d20", {8, 3}},    {"XU", {9, 3}},    {"XD", {9, 3}},    {"PL", {9, 2}},   {"REDMAX", {12, 1}},
+        {"REDAV", {12, 1}}, {"Wcal", {11, 3}}, {"E1", {9, 6}},    {"E2", {9, 6}}};
     std::map<std::string, SheetField> fields;
     const std::size_t results = screen.rfind(encode("*** 計算結果 ***"));
     if (results == std::string::npos) return fields;
@@ -198,9 +197,9 @@ std::string check_findings(const std::string& screen) {
     return codes;
 }
 
-const std::vector<std::string> kOutColumns = {"TAGNO", "Dt",   "dt",     "d20",   "BETA", "C",  "E",  "EPS",
-                                              "ALPHA", "EAB2", "AB2",    "AM",    "PL",   "REDMAX", "REDAV", "Wcal",
-                                              "E1",    "E2",   "XU",     "XD",    "findings", "error"};
+const std::vector<std::string> kOutColumns = {
+    "TAGNO", "Dt", "dt",     "d20",   "BETA", "C",  "E",  "EPS", "ALPHA", "EAB2",     "AB2",
+    "AM",    "PL", "REDMAX", "REDAV", "Wcal", "E1", "E2", "XU",  "XD",    "findings", "error"};
 
 TEST(BatchAgainstDialogue, SameFiguresFindingsAndFaults) {
     TempDir dir;
@@ -210,7 +209,9 @@ TEST(BatchAgainstDialogue, SameFiguresFindingsAndFaults) {
     EXPECT_EQ(b.err, "");
     const std::vector<std::string> lines = split(b.out, "\n");
     ASSERT_EQ(lines.size(), kCases.size() + 2);
-    EXPECT_EQ(lines[0], "TAGNO,Dt,dt,d20,BETA,C,E,EPS,ALPHA,EAB2,AB2,AM,PL,REDMAX,REDAV,Wcal,E1,E2,XU,XD,findings,error");
+    EXPECT_EQ(
+        lines[0],
+        "TAGNO,Dt,dt,d20,BETA,C,E,EPS,ALPHA,EAB2,AB2,AM,PL,REDMAX,REDAV,Wcal,E1,E2,XU,XD,findings,error");
     EXPECT_EQ(lines.back(), "");
     for (std::size_t i = 0; i < kCases.size(); ++i) {
         const Case& c = kCases[i];
@@ -240,7 +241,8 @@ TEST(BatchAgainstDialogue, SameFiguresFindingsAndFaults) {
         for (const auto& [symbol, field] : fields) {
             const std::string column = symbol == "BETA**2" ? "AM" : symbol;
             const float value = std::strtof(row[column].c_str(), nullptr);
-            EXPECT_EQ(trim(numeric_field(value, field.w, field.d)), field.text) << column << " = " << row[column];
+            EXPECT_EQ(trim(numeric_field(value, field.w, field.d)), field.text)
+                << column << " = " << row[column];
         }
     }
 }
@@ -298,7 +300,7 @@ TEST(BatchSheets, FolderGetsOnePdfPerSizedRowNamedByTag) {
     TempDir dir;
     fs::create_directory(dir.path / "sheets");
     std::string csv = csv_of(kCases);
-    csv += "FT/9 x,J,S,3,0,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n";  // refused: no sheet
+    csv += "FT/9 x,J,S,3,0,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n";     // refused: no sheet
     csv += "FT-101,J,S,3,6000,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n";  // the same TAG again
     write_file(dir.path / "index.csv", csv);
     const Batch b = run_program({"--batch", "index.csv", "--sheets", "sheets"}, "", dir.path);
@@ -346,26 +348,52 @@ TEST(BatchStatus, ZeroOneTwoAndOneLineOnStandardError) {
         std::vector<std::string> args;
         std::string input;
         int status;
-        std::string err;   // standard error exactly
-        int out_lines;     // lines on standard output
+        std::string err;  // standard error exactly
+        int out_lines;    // lines on standard output
     };
     const Expect runs[] = {
         {{"--batch", "good.csv"}, "", 0, "", 3},
         {{"--batch", "-"}, good, 0, "", 3},
         {{"--batch", "bad.csv"}, "", 1, "", 4},
-        {{"--batch", "open.csv"}, "", 2, "orifice: open.csv: line 4: a quoted field is not closed by the end of the file\n", 3},
-        {{"--batch", "cols.csv"}, "", 2,
-         "orifice: cols.csv: the header lacks the columns WMAX, WAV, GAMMA1, T1, P1, IITA, KAPPA, MATP, D20, MATO, DP\n", 0},
+        {{"--batch", "open.csv"},
+         "",
+         2,
+         "orifice: open.csv: line 4: a quoted field is not closed by the end of the file\n",
+         3},
+        {{"--batch", "cols.csv"},
+         "",
+         2,
+         "orifice: cols.csv: the header lacks the columns WMAX, WAV, GAMMA1, T1, P1, IITA, KAPPA, MATP, D20, "
+         "MATO, DP\n",
+         0},
         {{"--batch", "missing.csv"}, "", 2, "orifice: missing.csv: No such file or directory\n", 0},
         {{"--batch", "."}, "", 2, "orifice: .: Is a directory\n", 0},
-        {{"--batch", "good.csv", "--sheets", "no/such/folder"}, "", 2,
-         "orifice: no/such/folder: No such file or directory\n", 0},
-        {{"--batch", "good.csv", "--sheets", "good.csv"}, "", 2,
-         "orifice: good.csv: not a folder (a single PDF file must end in .pdf)\n", 0},
-        {{"--batch", "good.csv", "--sheets", "no/such/x.pdf"}, "", 2, "orifice: no/such/x.pdf: No such file or directory\n", 0},
+        {{"--batch", "good.csv", "--sheets", "no/such/folder"},
+         "",
+         2,
+         "orifice: no/such/folder: No such file or directory\n",
+         0},
+        {{"--batch", "good.csv", "--sheets", "good.csv"},
+         "",
+         2,
+         "orifice: good.csv: not a folder (a single PDF file must end in .pdf)\n",
+         0},
+        {{"--batch", "good.csv", "--sheets", "no/such/x.pdf"},
+         "",
+         2,
+         "orifice: no/such/x.pdf: No such file or directory\n",
+         0},
         {{"--batch"}, "", 2, "orifice: usage: orifice --batch FILE [--sheets PATH]\n", 0},
-        {{"--batch", "good.csv", "--sheets"}, "", 2, "orifice: usage: orifice --batch FILE [--sheets PATH]\n", 0},
-        {{"--batch", "good.csv", "extra"}, "", 2, "orifice: usage: orifice --batch FILE [--sheets PATH]\n", 0},
+        {{"--batch", "good.csv", "--sheets"},
+         "",
+         2,
+         "orifice: usage: orifice --batch FILE [--sheets PATH]\n",
+         0},
+        {{"--batch", "good.csv", "extra"},
+         "",
+         2,
+         "orifice: usage: orifice --batch FILE [--sheets PATH]\n",
+         0},
     };
     for (const Expect& e : runs) {
         const Batch b = run_program(e.args, e.input, dir.path);
@@ -394,7 +422,6 @@ TEST(BatchStatus, FullOutputIsOneLineAndStatusTwo) {
     EXPECT_EQ(wait_with_deadline(pid, 60), 2);
     EXPECT_EQ(read_file(dir.path / "err"), "orifice: standard output: No space left on device\n");
 }
-
 
 TEST(BatchTerminal, ProgressAndSummaryOnlyWhenStandardErrorIsATerminal) {
     // Standard error is a pseudo-terminal, standard output a file, standard
@@ -445,7 +472,8 @@ TEST(BatchTerminal, ProgressAndSummaryOnlyWhenStandardErrorIsATerminal) {
     // The progress line, written in place, then cleared; the summary after it.
     const std::size_t progress = terminal.find("\rorifice: 4096 rows, ");
     ASSERT_NE(progress, std::string::npos) << terminal;
-    EXPECT_TRUE(terminal.ends_with("\r\x1b[Korifice: 6001 rows, 6000 sized, 0 with findings, 1 with errors\r\n"))
+    EXPECT_TRUE(
+        terminal.ends_with("\r\x1b[Korifice: 6001 rows, 6000 sized, 0 with findings, 1 with errors\r\n"))
         << terminal;
     EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 1);
     // Standard output holds the table alone, as when nothing is a terminal.

@@ -1,6 +1,8 @@
 // A batch run in memory: the CSV read (separators, quotes, encodings, line
 // ends), every row's rules and errors, the result table's bytes, the sheets.
 
+#include "batch/batch_run.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/batch_run.h"
 #include "batch/sheet_output.h"
 #include "support/cp932_text.h"
 
@@ -20,7 +21,7 @@ using namespace std::string_literals;
 struct StringSource : Source {
     std::string data;
     std::size_t pos = 0;
-    std::size_t chunk;              // bytes handed over per read at most
+    std::size_t chunk;                  // bytes handed over per read at most
     std::size_t fail_after = SIZE_MAX;  // a read beyond this many bytes fails
     explicit StringSource(std::string d, std::size_t c = SIZE_MAX) : data(std::move(d)), chunk(c) {}
     std::size_t read(char* buf, std::size_t n) override {
@@ -88,8 +89,8 @@ std::string worked_with(std::string_view column, std::string_view cell) {
     static const std::vector<std::string> names = {"TAGNO", "SEIBAN", "FLUID", "ITAP", "WMAX",
                                                    "WAV",   "GAMMA1", "T1",    "P1",   "IITA",
                                                    "KAPPA", "MATP",   "D20",   "MATO", "DP"};
-    std::vector<std::string> cells = {"FT-101", "J-2026-04", "STEAM", "3",   "6000", "4500", "6.5", "300",
-                                      "15",     "0.0203",    "1.3",   "1",   "102.3", "4",   "5000"};
+    std::vector<std::string> cells = {"FT-101", "J-2026-04", "STEAM", "3", "6000",  "4500", "6.5", "300",
+                                      "15",     "0.0203",    "1.3",   "1", "102.3", "4",    "5000"};
     const auto at = std::find(names.begin(), names.end(), column) - names.begin();
     cells[static_cast<std::size_t>(at)] = cell;
     std::string row;
@@ -168,8 +169,14 @@ TEST(BatchRun, RefusedValueIsAnErrorOfItsRowAlone) {
 TEST(BatchRun, AcceptedValuesSizeTheRow) {
     // An empty P1 is 0 and any P1 is accepted, as in the dialogue; the
     // thousands separator and blanks around a number change nothing.
-    for (auto [column, cell] : {std::pair{"P1", ""}, {"P1", "-0.5"}, {"WMAX", "\"6,000\""}, {"WMAX", " 6000 "},
-                                {"ITAP", " 3"}, {"ITAP", "+3"}, {"DP", "5e3"}, {"D20", "102.30"}}) {
+    for (auto [column, cell] : {std::pair{"P1", ""},
+                                {"P1", "-0.5"},
+                                {"WMAX", "\"6,000\""},
+                                {"WMAX", " 6000 "},
+                                {"ITAP", " 3"},
+                                {"ITAP", "+3"},
+                                {"DP", "5e3"},
+                                {"D20", "102.30"}}) {
         Outcome o = run(kInHeader + worked_with(column, cell));
         EXPECT_EQ(o.counts.sized, 1u) << column << " = " << cell;
         if (std::string_view(column) != "P1") {
@@ -179,8 +186,9 @@ TEST(BatchRun, AcceptedValuesSizeTheRow) {
 }
 
 TEST(BatchRun, EveryRefusalOfARowIsNamedInEntryOrder) {
-    Outcome o = run("DP,ITAP,WMAX,WAV,GAMMA1,T1,P1,IITA,KAPPA,MATP,D20,MATO\n"
-                    "abc,4,0,4500,6.5,300,15,0.0203,1.3,1,102.3,4\n");
+    Outcome o =
+        run("DP,ITAP,WMAX,WAV,GAMMA1,T1,P1,IITA,KAPPA,MATP,D20,MATO\n"
+            "abc,4,0,4500,6.5,300,15,0.0203,1.3,1,102.3,4\n");
     EXPECT_EQ(o.out, kOutHeader + "," + kNoFigures +
                          ",,\"ITAP: \"\"4\"\" must be 1, 2 or 3; WMAX: \"\"0\"\" must be greater than 0; "
                          "DP: \"\"abc\"\" is not a number\"\n");
@@ -196,8 +204,8 @@ TEST(BatchRun, LongValueIsQuotedShortInTheError) {
 TEST(BatchRun, MathFaultIsAnErrorOfItsRowAlone) {
     // An average flow so small that its Reynolds number is cut to 0.
     Outcome o = run(kInHeader + kWorkedIn + worked_with("WAV", "0.001") + kWorkedIn);
-    EXPECT_EQ(o.out, kOutHeader + kWorkedOut + "FT-101," + kNoFigures + ",,M6103 floating-point error: divide by 0\n" +
-                         kWorkedOut);
+    EXPECT_EQ(o.out, kOutHeader + kWorkedOut + "FT-101," + kNoFigures +
+                         ",,M6103 floating-point error: divide by 0\n" + kWorkedOut);
     EXPECT_EQ(o.counts.with_errors, 1u);
 }
 
@@ -210,15 +218,17 @@ TEST(BatchRun, FindingsAreCodesInTheCheckOrder) {
 }
 
 TEST(BatchRun, ColumnsByNameInAnyOrderOthersIgnored) {
-    Outcome o = run("Note,DP,MATO,D20,MATP,KAPPA,IITA,P1,T1,GAMMA1,WAV,WMAX,ITAP,TAGNO,wmax\n"
-                    "x,5000,4,102.3,1,1.3,0.0203,15,300,6.5,4500,6000,3,FT-101,0\n");
+    Outcome o =
+        run("Note,DP,MATO,D20,MATP,KAPPA,IITA,P1,T1,GAMMA1,WAV,WMAX,ITAP,TAGNO,wmax\n"
+            "x,5000,4,102.3,1,1.3,0.0203,15,300,6.5,4500,6000,3,FT-101,0\n");
     EXPECT_EQ(o.out, kOutHeader + kWorkedOut);
 }
 
 TEST(BatchRun, OptionalColumnsMayBeAbsentAndShortRowsHaveEmptyCells) {
-    Outcome o = run("ITAP,WMAX,WAV,GAMMA1,T1,P1,IITA,KAPPA,MATP,D20,MATO,DP\n"
-                    "3,6000,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n"
-                    "3,6000,4500,6.5,300,15,0.0203,1.3,1,102.3\n");
+    Outcome o =
+        run("ITAP,WMAX,WAV,GAMMA1,T1,P1,IITA,KAPPA,MATP,D20,MATO,DP\n"
+            "3,6000,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n"
+            "3,6000,4500,6.5,300,15,0.0203,1.3,1,102.3\n");
     EXPECT_EQ(o.out, kOutHeader + "," + kWorkedFigures + ",,\n" + "," + kNoFigures +
                          ",,\"MATO: \"\"\"\" must be 1 to 9; DP: \"\"\"\" must be greater than 0\"\n");
 }
@@ -239,8 +249,8 @@ TEST(BatchRun, MissingColumnStopsBeforeAnyOutput) {
 TEST(BatchRun, QuotedFieldsWithDoubledQuotesAndLineBreaks) {
     const std::string rest = ",J,S,3,6000,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n";
     Outcome o = run(kInHeader + "\"FT \"\"A\"\", 1\"" + rest + "\"FT\nB\"" + rest + "\"FT-101\"" + rest);
-    EXPECT_EQ(o.out, kOutHeader + "\"FT \"\"A\"\", 1\"," + kWorkedFigures + ",,\n" + "\"FT\nB\"," + kWorkedFigures +
-                         ",,\n" + kWorkedOut);
+    EXPECT_EQ(o.out, kOutHeader + "\"FT \"\"A\"\", 1\"," + kWorkedFigures + ",,\n" + "\"FT\nB\"," +
+                         kWorkedFigures + ",,\n" + kWorkedOut);
 }
 
 TEST(BatchRun, TabSeparatorCrLfAndBlankLines) {
@@ -261,8 +271,10 @@ TEST(BatchRun, TabSeparatorCrLfAndBlankLines) {
 }
 
 TEST(BatchRun, TextsKeepTheirBlanksAndTheirFirst20Bytes) {
-    Outcome o = run(kInHeader + worked_with("TAGNO", " FT-101   ") + worked_with("TAGNO", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
-    EXPECT_EQ(o.out, kOutHeader + " FT-101," + kWorkedFigures + ",,\nABCDEFGHIJKLMNOPQRST," + kWorkedFigures + ",,\n");
+    Outcome o = run(kInHeader + worked_with("TAGNO", " FT-101   ") +
+                    worked_with("TAGNO", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    EXPECT_EQ(o.out, kOutHeader + " FT-101," + kWorkedFigures + ",,\nABCDEFGHIJKLMNOPQRST," + kWorkedFigures +
+                         ",,\n");
 }
 
 // 流量計ＡＢＣＤＥＦＧＨＩ: 12 full-width characters, 24 bytes in code page
@@ -307,12 +319,14 @@ TEST(BatchRun, CharacterCutAtTheEndOfTheFirstBlockIsStillUtf8) {
     EXPECT_EQ(run(in).out, kOutHeader + eleven.substr(0, 30) + "," + kWorkedFigures + ",,\n");
     // The same bytes cut at the end of the file are not UTF-8: code page 932.
     Outcome o = run(kInHeader + "\xE6\xB5");
-    EXPECT_EQ(o.out, kOutHeader + "\xE6\xB5" + "," + kNoFigures +
-                         ",,\"ITAP: \"\"\"\" must be 1, 2 or 3; WMAX: \"\"\"\" must be greater than 0; WAV: \"\"\"\" "
-                         "must be greater than 0; GAMMA1: \"\"\"\" must be greater than 0; T1: \"\"\"\" must be "
-                         "greater than 0; IITA: \"\"\"\" must be greater than 0; KAPPA: \"\"\"\" must be greater than "
-                         "0; MATP: \"\"\"\" must be 1 to 9; D20: \"\"\"\" must be greater than 0; MATO: \"\"\"\" must "
-                         "be 1 to 9; DP: \"\"\"\" must be greater than 0\"\n");
+    EXPECT_EQ(
+        o.out,
+        kOutHeader + "\xE6\xB5" + "," + kNoFigures +
+            ",,\"ITAP: \"\"\"\" must be 1, 2 or 3; WMAX: \"\"\"\" must be greater than 0; WAV: \"\"\"\" "
+            "must be greater than 0; GAMMA1: \"\"\"\" must be greater than 0; T1: \"\"\"\" must be "
+            "greater than 0; IITA: \"\"\"\" must be greater than 0; KAPPA: \"\"\"\" must be greater than "
+            "0; MATP: \"\"\"\" must be 1 to 9; D20: \"\"\"\" must be greater than 0; MATO: \"\"\"\" must "
+            "be 1 to 9; DP: \"\"\"\" must be greater than 0\"\n");
 }
 
 TEST(BatchRun, UnterminatedQuoteNamesTheLineWhereItsFieldBegan) {
@@ -401,7 +415,8 @@ TEST(BatchRun, ProgressIsToldEveryFewThousandRows) {
 
 TEST(BatchRun, OneSheetPerSizedRowAsTheFirstSheetOfARun) {
     KeptSheets sheets;
-    Outcome o = run(kInHeader + kWorkedIn + worked_with("WMAX", "0") + worked_with("TAGNO", "FT-102"), &sheets);
+    Outcome o =
+        run(kInHeader + kWorkedIn + worked_with("WMAX", "0") + worked_with("TAGNO", "FT-102"), &sheets);
     EXPECT_EQ(o.counts.sized, 2u);
     ASSERT_EQ(sheets.jobs.size(), 2u);
     EXPECT_EQ(sheets.tags[0], "FT-101              ");

@@ -99,7 +99,6 @@ void append_field(std::string& out, std::string_view s) {
     out.push_back('"');
 }
 
-
 class BatchRun {
   public:
     BatchRun(Source& in, Sink& out, const RunOptions& options) : in_(in), out_(out), options_(options) {

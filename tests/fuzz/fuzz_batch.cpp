@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const BatchError& e) {
         failed = true;
         const std::string_view line = e.what();
-        if (line.empty() || line.find('\n') != std::string_view::npos) broken("the error is not one line", out.bytes);
+        if (line.empty() || line.find('\n') != std::string_view::npos)
+            broken("the error is not one line", out.bytes);
     }
     std::string_view table = out.bytes;
     if (failed && table.empty()) return 0;
