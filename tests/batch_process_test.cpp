@@ -426,7 +426,8 @@ TEST(BatchStatus, FullOutputIsOneLineAndStatusTwo) {
 TEST(BatchTerminal, ProgressAndSummaryOnlyWhenStandardErrorIsATerminal) {
     // Standard error is a pseudo-terminal, standard output a file, standard
     // input a pipe that holds back the last rows until more than a second
-    // has passed, so that the progress line is due at row 4096.
+    // has passed, so that the progress line is due at row 3072 (the first
+    // multiple of 256 read after the pause).
     TempDir dir;
     const std::string out_path = (dir.path / "out").string();
     int feed[2];
@@ -470,7 +471,7 @@ TEST(BatchTerminal, ProgressAndSummaryOnlyWhenStandardErrorIsATerminal) {
     close(master);
     EXPECT_EQ(wait_with_deadline(pid, 30), 1);
     // The progress line, written in place, then cleared; the summary after it.
-    const std::size_t progress = terminal.find("\rorifice: 4096 rows, ");
+    const std::size_t progress = terminal.find("\rorifice: 3072 rows, ");
     ASSERT_NE(progress, std::string::npos) << terminal;
     EXPECT_TRUE(
         terminal.ends_with("\r\x1b[Korifice: 6001 rows, 6000 sized, 0 with findings, 1 with errors\r\n"))

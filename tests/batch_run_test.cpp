@@ -398,19 +398,20 @@ TEST(BatchRun, HugeFieldStopsTheRun) {
     EXPECT_EQ(o.out, kOutHeader + kWorkedOut);
 }
 
-TEST(BatchRun, ProgressIsToldEveryFewThousandRows) {
+TEST(BatchRun, ProgressIsToldEveryFewHundredRows) {
     struct Log : ProgressListener {
         std::vector<std::uint64_t> rows;
         void rows_done(const Counts& c) override { rows.push_back(c.rows); }
     } log;
     std::string in = kInHeader;
-    for (int i = 0; i < 9000; ++i) in += kWorkedIn;
+    for (int i = 0; i < 1000; ++i) in += kWorkedIn;
     StringSource source(in);
     StringSink out;
     RunOptions options;
     options.progress = &log;
     run_batch(source, out, options);
-    EXPECT_EQ(log.rows, (std::vector<std::uint64_t>{4096, 8192}));
+    EXPECT_EQ(kProgressRows, 256u);
+    EXPECT_EQ(log.rows, (std::vector<std::uint64_t>{256, 512, 768}));
 }
 
 TEST(BatchRun, OneSheetPerSizedRowAsTheFirstSheetOfARun) {

@@ -32,7 +32,6 @@ constexpr std::size_t kMaxFieldBytes = 1024 * 1024;
 constexpr std::size_t kMaxColumns = 4096;
 // A value quoted in an error text keeps at most this many bytes.
 constexpr std::size_t kMaxQuotedValue = 40;
-constexpr std::uint64_t kProgressRows = 4096;
 
 /// True when `s` is UTF-8; a character cut by the end of `s` counts as valid when `cut_allowed`.
 bool valid_utf8(std::string_view s, bool cut_allowed) {

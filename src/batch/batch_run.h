@@ -61,8 +61,11 @@ class ProgressListener {
 struct RunOptions {
     std::string name;                      ///< the batch file as messages name it
     SheetTarget* sheets = nullptr;         ///< where the sheets go, or none
-    ProgressListener* progress = nullptr;  ///< told every few thousand rows, or none
+    ProgressListener* progress = nullptr;  ///< told every kProgressRows rows, or none
 };
+
+/// Rows between two calls of the progress listener.
+inline constexpr std::uint64_t kProgressRows = 256;
 
 /// Bytes read from the file at a time.
 inline constexpr std::size_t kBlockBytes = 64 * 1024;
