@@ -423,6 +423,30 @@ TEST(BatchStatus, FullOutputIsOneLineAndStatusTwo) {
     EXPECT_EQ(read_file(dir.path / "err"), "orifice: standard output: No space left on device\n");
 }
 
+TEST(BatchStatus, ClosedPipeIsOneLineAndStatusTwo) {
+    TempDir dir;
+    std::string csv = csv_of({kCases[0]});
+    for (int i = 0; i < 20000; ++i) csv += "FT-101,J,S,3,6000,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n";
+    write_file(dir.path / "big.csv", csv);
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    close(p[0]);  // nobody reads the table
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, p[1], 1);
+    posix_spawn_file_actions_addopen(&fa, 2, (dir.path / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.path.c_str());
+    char a0[] = ORIFICE_BINARY, a1[] = "--batch", a2[] = "big.csv";
+    char* argv[] = {a0, a1, a2, nullptr};
+    char* envp[] = {nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, ORIFICE_BINARY, &fa, nullptr, argv, envp), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    close(p[1]);
+    EXPECT_EQ(wait_with_deadline(pid, 60), 2);
+    EXPECT_EQ(read_file(dir.path / "err"), "orifice: standard output: Broken pipe\n");
+}
+
 TEST(BatchTerminal, ProgressAndSummaryOnlyWhenStandardErrorIsATerminal) {
     // Standard error is a pseudo-terminal, standard output a file, standard
     // input a pipe that holds back the last rows until more than a second

@@ -4,8 +4,11 @@
 #include "batch/batch_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -458,6 +461,29 @@ TEST(BatchRun, PdfFileHasOnePagePerSizedRow) {
     }
     EXPECT_EQ(std::fopen(none.c_str(), "rb"), nullptr);
     EXPECT_EQ(std::system(("test $(ls -A " + std::string(dir) + " | wc -l) -eq 1").c_str()), 0);
+    std::system(("rm -rf " + std::string(dir)).c_str());
+}
+
+TEST(BatchRun, SheetThatCannotBeSavedStopsTheRunAfterTheRowsBefore) {
+    char dir[] = "/tmp/orifice-batch-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string folder = std::string(dir) + "/sheets";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    struct FailSecond : SheetTarget {
+        FolderSheets inner;
+        std::string folder;
+        int n = 0;
+        explicit FailSecond(const std::string& f) : inner(f), folder(f) {}
+        void add(std::string_view tag, std::string_view job) override {
+            // The folder goes away before the second sheet.
+            if (++n == 2) std::filesystem::remove_all(folder);
+            inner.add(tag, job);
+        }
+    } sheets(folder);
+    Outcome o = run(kInHeader + kWorkedIn + worked_with("TAGNO", "FT-102") + kWorkedIn, &sheets);
+    EXPECT_TRUE(o.error.starts_with(folder + "/FT-102_")) << o.error;
+    EXPECT_TRUE(o.error.ends_with(": No such file or directory")) << o.error;
+    EXPECT_EQ(o.out, kOutHeader + kWorkedOut);
     std::system(("rm -rf " + std::string(dir)).c_str());
 }
 
