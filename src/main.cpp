@@ -18,6 +18,7 @@
 #include <string_view>
 #include <variant>
 
+#include "batch/batch_main.h"
 #include "console/console.h"
 #include "console/posix_io.h"
 #include "console/resume_signal.h"
@@ -46,6 +47,7 @@ enum class Invocation {
     dialogue,  ///< no argument: the dialogue
     help,      ///< --help
     version,   ///< --version
+    batch,     ///< --batch FILE [--sheets PATH]
     unknown,   ///< anything else
 };
 
@@ -54,7 +56,7 @@ Invocation parse_arguments(int argc, char** argv) {
     const std::string_view first = argv[1];
     if (argc == 2 && first == "--help") return Invocation::help;
     if (argc == 2 && first == "--version") return Invocation::version;
-    // The batch mode's arguments are recognised here, before this answer.
+    if (first == "--batch") return Invocation::batch;
     return Invocation::unknown;
 }
 
@@ -155,6 +157,7 @@ int run(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     const Invocation invocation = parse_arguments(argc, argv);
+    if (invocation == Invocation::batch) return batch::batch_main(argc, argv);
     if (invocation == Invocation::unknown) {
         error_line("orifice: unknown argument " + quoted(unknown_argument(argc, argv)) +
                    "; see orifice --help");

@@ -1,0 +1,171 @@
+#include "batch/batch_main.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "batch/batch_run.h"
+#include "batch/sheet_output.h"
+
+namespace orifice::batch {
+
+namespace {
+
+constexpr std::string_view kUsage = "orifice: usage: orifice --batch FILE [--sheets PATH]\n";
+
+void say(const std::string& line) {
+    const std::string text = "orifice: " + line + "\n";
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const ssize_t w = ::write(STDERR_FILENO, rest.data(), rest.size());
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        rest.remove_prefix(static_cast<std::size_t>(w));
+    }
+}
+
+class FdInput : public Source {
+  public:
+    FdInput(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    std::size_t read(char* buf, std::size_t n) override {
+        for (;;) {
+            const ssize_t got = ::read(fd_, buf, n);
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno != EINTR) throw BatchError(name_ + ": " + std::strerror(errno));
+        }
+    }
+
+  private:
+    int fd_;
+    std::string name_;
+};
+
+class FdOutput : public Sink {
+  public:
+    explicit FdOutput(int fd) : fd_(fd) {}
+    void write(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            const ssize_t w = ::write(fd_, bytes.data(), bytes.size());
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) throw BatchError(std::string("standard output: ") + std::strerror(errno));
+            bytes.remove_prefix(static_cast<std::size_t>(w));
+        }
+    }
+
+  private:
+    int fd_;
+};
+
+/// The progress line at a terminal: shown once the work has taken a second, updated in place.
+class ProgressLine : public ProgressListener {
+  public:
+    using Clock = std::chrono::steady_clock;
+    void rows_done(const Counts& c) override {
+        const Clock::time_point now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - start_).count();
+        if (elapsed < 1.0 || now - last_ < std::chrono::milliseconds(200)) return;
+        last_ = now;
+        char line[128];
+        const int n =
+            std::snprintf(line, sizeof line, "\rorifice: %llu rows, %.0f rows/s",
+                          static_cast<unsigned long long>(c.rows), static_cast<double>(c.rows) / elapsed);
+        if (n > 0 && ::write(STDERR_FILENO, line, static_cast<std::size_t>(n)) > 0) shown_ = true;
+    }
+    /// Clears the line, if it was shown.
+    void clear() {
+        if (shown_ && ::write(STDERR_FILENO, "\r\x1b[K", 4) > 0) shown_ = false;
+    }
+
+  private:
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point last_{};
+    bool shown_ = false;
+};
+
+struct Arguments {
+    std::string file;
+    std::string sheets;
+    bool has_sheets = false;
+};
+
+bool parse_arguments(int argc, char** argv, Arguments& a) {
+    if (argc < 3) return false;
+    a.file = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        if (std::string_view(argv[i]) != "--sheets" || a.has_sheets || i + 1 >= argc) return false;
+        a.sheets = argv[++i];
+        a.has_sheets = true;
+    }
+    return !a.file.empty() && !(a.has_sheets && a.sheets.empty());
+}
+
+}  // namespace
+
+int batch_main(int argc, char** argv) {
+    Arguments args;
+    if (!parse_arguments(argc, argv, args)) {
+        if (::write(STDERR_FILENO, kUsage.data(), kUsage.size()) < 0) return 2;
+        return 2;
+    }
+    // A closed pipe is a failed write with its own line, not a silent death.
+    ::signal(SIGPIPE, SIG_IGN);
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    try {
+        int fd = STDIN_FILENO;
+        const std::string name = args.file == "-" ? "standard input" : args.file;
+        if (args.file != "-") {
+            fd = ::open(args.file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) throw BatchError(name + ": " + std::strerror(errno));
+        }
+        std::unique_ptr<FolderSheets> folder;
+        std::unique_ptr<PdfFileSheets> pdf;
+        RunOptions options;
+        options.name = name;
+        if (args.has_sheets) {
+            if (names_pdf_file(args.sheets)) {
+                pdf = std::make_unique<PdfFileSheets>(args.sheets);
+                options.sheets = pdf.get();
+            } else {
+                folder = std::make_unique<FolderSheets>(args.sheets);
+                options.sheets = folder.get();
+            }
+        }
+        ProgressLine progress;
+        if (terminal) options.progress = &progress;
+        FdInput in(fd, name);
+        FdOutput out(STDOUT_FILENO);
+        Counts counts;
+        try {
+            counts = run_batch(in, out, options);
+            if (pdf) pdf->commit();
+        } catch (...) {
+            progress.clear();
+            throw;
+        }
+        progress.clear();
+        if (fd != STDIN_FILENO) ::close(fd);
+        if (terminal) {
+            say(std::to_string(counts.rows) + " rows, " + std::to_string(counts.sized) + " sized, " +
+                std::to_string(counts.with_findings) + " with findings, " +
+                std::to_string(counts.with_errors) + " with errors");
+        }
+        return counts.with_errors == 0 ? 0 : 1;
+    } catch (const BatchError& e) {
+        say(e.what());
+    } catch (const std::bad_alloc&) {
+        say("out of memory");
+    } catch (const std::exception& e) {
+        say(e.what());
+    }
+    return 2;
+}
+
+}  // namespace orifice::batch

@@ -1,0 +1,78 @@
+#pragma once
+
+// Batch use: an instrument index read as CSV, every row sized as the
+// dialogue sizes its case, a table of results written as CSV, and
+// optionally the calculation sheet of every sized row.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace orifice::batch {
+
+/// The batch file cannot be used (or no longer): what() is one line, without the program's name.
+struct BatchError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Where the batch file's bytes come from.
+class Source {
+  public:
+    virtual ~Source() = default;
+    /// Reads up to n bytes into buf; 0 at the end of the file; throws BatchError.
+    virtual std::size_t read(char* buf, std::size_t n) = 0;
+};
+
+/// Where the result table goes.
+class Sink {
+  public:
+    virtual ~Sink() = default;
+    /// Writes all the bytes; throws BatchError.
+    virtual void write(std::string_view bytes) = 0;
+};
+
+/// Where the calculation sheets of the sized rows go.
+class SheetTarget {
+  public:
+    virtual ~SheetTarget() = default;
+    /// Keeps the sheet of one sized row: its TAG number (20 bytes of code page 932) and the printer stream
+    /// of its sheet; throws BatchError.
+    virtual void add(std::string_view tag_cp932, std::string_view job) = 0;
+};
+
+/// How many rows a run has done so far.
+struct Counts {
+    std::uint64_t rows = 0;           ///< rows read after the header
+    std::uint64_t sized = 0;          ///< rows sized
+    std::uint64_t with_findings = 0;  ///< sized rows that break at least one limit
+    std::uint64_t with_errors = 0;    ///< rows that could not be sized
+};
+
+/// Told now and then how far a run has come.
+class ProgressListener {
+  public:
+    virtual ~ProgressListener() = default;
+    virtual void rows_done(const Counts& counts) = 0;
+};
+
+/// What a run needs besides its input and output.
+struct RunOptions {
+    std::string name;                      ///< the batch file as messages name it
+    SheetTarget* sheets = nullptr;         ///< where the sheets go, or none
+    ProgressListener* progress = nullptr;  ///< told every kProgressRows rows, or none
+};
+
+/// Rows between two calls of the progress listener.
+inline constexpr std::uint64_t kProgressRows = 256;
+
+/// Bytes read from the file at a time.
+inline constexpr std::size_t kBlockBytes = 64 * 1024;
+
+/// Reads the batch file from `in`, sizes every row and writes the result table to `out`; returns the
+/// counts. Throws BatchError for a file that cannot be used (nothing written) or that breaks off (the
+/// rows before it written), and for a sheet that cannot be kept.
+Counts run_batch(Source& in, Sink& out, const RunOptions& options);
+
+}  // namespace orifice::batch

@@ -1,0 +1,145 @@
+// Numbers of an instrument index's cells: the nearest float of the decimal
+// written, thousands separators only where they group in threes, and nothing
+// strtof would take beyond a plain decimal.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "batch/cell_reading.h"
+
+namespace orifice::batch {
+namespace {
+
+const char* name(CellError e) {
+    switch (e) {
+        case CellError::none:
+            return "none";
+        case CellError::not_a_number:
+            return "not_a_number";
+        case CellError::not_a_whole_number:
+            return "not_a_whole_number";
+        case CellError::too_large:
+            return "too_large";
+    }
+    return "?";
+}
+
+struct RealCase {
+    std::string_view cell;
+    float value;
+    CellError error;
+};
+
+// Values are the floats nearest to the decimals (C++ float literals round the same way).
+constexpr RealCase kRealCases[] = {
+    // Plain decimals, blanks around them ignored, empty is 0.
+    {"6000", 6000.0f, CellError::none},
+    {"0.0203", 0.0203f, CellError::none},
+    {"  102.3\t", 102.3f, CellError::none},
+    {"", 0.0f, CellError::none},
+    {"   ", 0.0f, CellError::none},
+    {"-15", -15.0f, CellError::none},
+    {"+1.3", 1.3f, CellError::none},
+    {".5", 0.5f, CellError::none},
+    {"5.", 5.0f, CellError::none},
+    {"2.5E2", 250.0f, CellError::none},
+    {"2.5e-3", 2.5e-3f, CellError::none},
+    {"1e+2", 100.0f, CellError::none},
+    // The whole value counts, not a field of 10 columns.
+    {"5000.000001", 5000.000001f, CellError::none},
+    {"0.100000001490116119384765625", 0.1f, CellError::none},
+    // Halfway between two floats (1 + 2^-24) rounds to even.
+    {"1.000000059604644775390625", 1.0f, CellError::none},
+    // Thousands separators group the whole part in threes.
+    {"6,000", 6000.0f, CellError::none},
+    {"1,234,567.5", 1234567.5f, CellError::none},
+    {"-12,345.25", -12345.25f, CellError::none},
+    {"1,5", 0, CellError::not_a_number},
+    {"12,34", 0, CellError::not_a_number},
+    {"1234,567", 0, CellError::not_a_number},
+    {",123", 0, CellError::not_a_number},
+    {"1,234,56", 0, CellError::not_a_number},
+    {"1,2345", 0, CellError::not_a_number},
+    {"1.234,567", 0, CellError::not_a_number},
+    // Other forms that strtof alone would take.
+    {"0x10", 0, CellError::not_a_number},
+    {"inf", 0, CellError::not_a_number},
+    {"nan", 0, CellError::not_a_number},
+    {"1D2", 0, CellError::not_a_number},
+    {"1+2", 0, CellError::not_a_number},
+    {"1 000", 0, CellError::not_a_number},
+    {"abc", 0, CellError::not_a_number},
+    {"-", 0, CellError::not_a_number},
+    {".", 0, CellError::not_a_number},
+    {"1e", 0, CellError::not_a_number},
+    {"1e+", 0, CellError::not_a_number},
+    {"e5", 0, CellError::not_a_number},
+    {"12abc", 0, CellError::not_a_number},
+    // Magnitudes: up to the largest float; above it too large, also just
+    // above where the nearest float would still be the largest one.
+    {"3.402823466e38", FLT_MAX, CellError::none},
+    {"-3.4028234e38", -3.4028234e38f, CellError::none},
+    {"3.4028235e38", 0, CellError::too_large},
+    {"1e39", 0, CellError::too_large},
+    {"-1e39", 0, CellError::too_large},
+    {"1e-50", 0.0f, CellError::none},
+};
+
+TEST(BatchRealCell, ReadsTheDecimalWritten) {
+    std::string scratch;
+    for (const RealCase& c : kRealCases) {
+        const RealCell r = read_real_cell(c.cell, scratch);
+        EXPECT_STREQ(name(r.error), name(c.error)) << '"' << c.cell << '"';
+        if (c.error == CellError::none) {
+            EXPECT_EQ(r.value, c.value) << '"' << c.cell << '"';
+        }
+    }
+}
+
+TEST(BatchRealCell, KeepsTheSignOfNegativeZero) {
+    std::string scratch;
+    EXPECT_TRUE(std::signbit(read_real_cell("-0", scratch).value));
+}
+
+struct IntCase {
+    std::string_view cell;
+    std::int32_t value;
+    CellError error;
+};
+
+constexpr IntCase kIntCases[] = {
+    {"3", 3, CellError::none},
+    {" 3 ", 3, CellError::none},
+    {"+3", 3, CellError::none},
+    {"-1", -1, CellError::none},
+    {"03", 3, CellError::none},
+    {"", 0, CellError::none},
+    {"1,000", 1000, CellError::none},
+    {"2147483647", 2147483647, CellError::none},
+    {"-2147483648", -2147483647 - 1, CellError::none},
+    {"3.0", 0, CellError::not_a_whole_number},
+    {"3.", 0, CellError::not_a_whole_number},
+    {"3e0", 0, CellError::not_a_whole_number},
+    {"1 2", 0, CellError::not_a_whole_number},
+    {"1,5", 0, CellError::not_a_whole_number},
+    {"x", 0, CellError::not_a_whole_number},
+    {"-", 0, CellError::not_a_whole_number},
+    {"2147483648", 0, CellError::too_large},
+    {"-2147483649", 0, CellError::too_large},
+    {"99999999999999999999999", 0, CellError::too_large},
+};
+
+TEST(BatchIntCell, ReadsAWholeNumber) {
+    for (const IntCase& c : kIntCases) {
+        const IntCell r = read_int_cell(c.cell);
+        EXPECT_STREQ(name(r.error), name(c.error)) << '"' << c.cell << '"';
+        EXPECT_EQ(r.value, c.value) << '"' << c.cell << '"';
+    }
+}
+
+}  // namespace
+}  // namespace orifice::batch

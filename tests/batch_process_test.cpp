@@ -1,0 +1,513 @@
+// The real program in batch use: the same cases through `--batch` and through
+// the scripted dialogue give the same figures, findings, faults and sheets;
+// the sheets both ways; the exit statuses and the lines on standard error.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "console/numeric_field.h"
+#include "support/cp932_text.h"
+#include "support/transcript.h"
+
+namespace orifice::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path& p, std::string_view bytes) {
+    std::ofstream f(p, std::ios::binary);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// A temporary folder, removed with what it holds.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "orifice-batch-XXXXXX").string();
+        if (mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        path = t;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+struct Batch {
+    std::string out, err;
+    int status = -1;
+};
+
+/// Runs the program with `args` in `dir`, standard input from `input`.
+Batch run_program(const std::vector<std::string>& args, std::string_view input, const fs::path& dir) {
+    write_file(dir / ".stdin", input);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, (dir / ".stdin").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, (dir / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 2, (dir / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+    std::vector<std::string> argv_s = {ORIFICE_BINARY};
+    argv_s.insert(argv_s.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_s) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::string env_s[] = {"PATH=/usr/bin:/bin", "LANG=C", "TZ=UTC"};
+    char* envp[] = {env_s[0].data(), env_s[1].data(), env_s[2].data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, ORIFICE_BINARY, &fa, nullptr, argv.data(), envp);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) throw std::runtime_error("cannot start " ORIFICE_BINARY);
+    Batch b;
+    b.status = wait_with_deadline(pid, 60);
+    b.out = read_file(dir / ".stdout");
+    b.err = read_file(dir / ".stderr");
+    return b;
+}
+
+/// One case: the TAG number and the 12 process inputs as typed, in entry order.
+struct Case {
+    const char* tag;
+    std::vector<std::string> inputs;  // ITAP WMAX WAV GAMMA1 T1 P1 IITA KAPPA MATP D20 MATO DP
+};
+
+// Every tap arrangement, each limit broken at least once, a temperature below
+// 20 deg C, a negative pressure, an average flow above the maximum, every
+// material, and a case whose average Reynolds number is cut to 0 (a fault).
+const std::vector<Case> kCases = {
+    {"FT-101", {"3", "6000", "4500", "6.5", "300", "15", "0.0203", "1.3", "1", "102.3", "4", "5000"}},
+    {"C-1", {"1", "6000", "4500", "6.5", "300", "15", "0.0203", "1.3", "1", "102.3", "4", "5000"}},
+    {"D-1", {"2", "6000", "4500", "6.5", "300", "15", "0.0203", "1.3", "1", "102.3", "4", "5000"}},
+    {"C-2", {"1", "6000", "4500", "6.5", "300", "15", "0.0203", "1.3", "1", "30", "4", "5000"}},
+    {"F-2", {"3", "50000", "40000", "20", "400", "40", "0.025", "1.3", "2", "800", "6", "2000"}},
+    {"D-2", {"2", "100", "80", "1.2", "150", "2", "0.014", "1.3", "5", "50", "7", "500"}},
+    {"C-3", {"1", "2000", "2500", "3.1", "10", "-0.5", "0.012", "1.135", "6", "80", "7", "1200"}},
+    {"F-3", {"3", "12000", "9000", "8.4", "250", "20", "0.019", "1.3", "9", "150", "8", "25000"}},
+    {"D-3", {"2", "3000", "1500", "5", "200", "10", "0.016", "1.3", "3", "200", "1", "300"}},
+    {"C-4", {"1", "800", "600", "2.5", "180", "3", "0.015", "1.3", "4", "40", "5", "800"}},
+    {"F-4", {"3", "300000", "200000", "30", "450", "60", "0.028", "1.3", "1", "700", "6", "3000"}},
+    {"B-1", {"2", "30", "20", "1.2", "150", "2", "0.014", "1.3", "5", "20", "7", "500"}},
+    {"R-1", {"3", "100", "100", "1.2", "150", "2", "0.5", "1.3", "1", "200", "1", "50"}},
+    {"R-2", {"1", "300", "280", "1.2", "150", "2", "0.4", "1.3", "1", "100", "1", "300"}},
+    // The passes swing and do not settle; every limit is met otherwise.
+    {"U-1", {"3", "32999.8", "30478.5", "12.036", "251.1", "20.63", "0.0135", "1.32", "8", "56.1", "3", "1858.0"}},
+    {"M-1", {"3", "6000", "0.001", "6.5", "300", "15", "0.0203", "1.3", "1", "102.3", "4", "5000"}},
+};
+
+const std::string kHeader = "TAGNO,SEIBAN,FLUID,ITAP,WMAX,WAV,GAMMA1,T1,P1,IITA,KAPPA,MATP,D20,MATO,DP\n";
+
+std::string csv_of(const std::vector<Case>& cases) {
+    std::string csv = kHeader;
+    for (const Case& c : cases) {
+        csv += std::string(c.tag) + ",J-2026-04,STEAM";
+        for (const auto& v : c.inputs) csv += "," + v;
+        csv += "\n";
+    }
+    return csv;
+}
+
+/// The dialogue's answers for one case whose sheet goes to the screen (printer answer 2) or the printer (1).
+std::string dialogue_of(const Case& c, char printer) {
+    std::string in = std::string(1, printer) + "\n" + c.tag + "\nJ-2026-04\nSTEAM\n";
+    for (const auto& v : c.inputs) in += v + "\n";
+    return in + "\n1\n\n3\n";
+}
+
+std::vector<std::string> split(std::string_view s, std::string_view sep) {
+    std::vector<std::string> parts;
+    for (;;) {
+        const std::size_t at = s.find(sep);
+        parts.emplace_back(s.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        s.remove_prefix(at + sep.size());
+    }
+}
+
+std::string trim(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+/// The sheet's figures on the screen: symbol -> the field as written, and its width and decimals.
+struct SheetField {
+    std::string text;
+    int w, d;
+};
+std::map<std::string, SheetField> sheet_fields(const std::string& screen) {
+    static const std::map<std::string, std::pair<int, int>> formats = {
+        {"EPS", {8, 5}},    {"EAB2", {8, 5}},  {"AB2", {8, 5}},   {"BETA", {8, 5}}, {"BETA**2", {8, 5}},
+        {"C", {8, 5}},      {"E", {8, 5}},     {"ALPHA", {8, 5}}, {"Dt", {8, 3}},   {"dt", {8, 3}},
+        {"d20", {8, 3}},    {"XU", {9, 3}},    {"XD", {9, 3}},    {"PL", {9, 2}},   {"REDMAX", {12, 1}},
+        {"REDAV", {12, 1}}, {"Wcal", {11, 3}}, {"E1", {9, 6}},    {"E2", {9, 6}}};
+    std::map<std::string, SheetField> fields;
+    const std::size_t results = screen.rfind(encode("*** 計算結果 ***"));
+    if (results == std::string::npos) return fields;
+    bool first_red = true;
+    for (const std::string& line : split(screen.substr(results), "\r\n")) {
+        if (line.size() < 37 || line[35] == ' ') continue;
+        std::string symbol = line.substr(35, line.find(' ', 35) - 35);
+        std::size_t at = 35 + symbol.size();
+        if (symbol.starts_with("RED")) {
+            symbol = first_red ? "REDMAX" : "REDAV";
+            first_red = false;
+            at = 38;
+        }
+        const auto f = formats.find(symbol);
+        if (f == formats.end()) continue;
+        std::string text = trim(line.substr(at));
+        text = text.substr(0, text.find_first_of(" ("));
+        fields[symbol] = {text, f->second.first, f->second.second};
+    }
+    return fields;
+}
+
+/// The check screen's messages as the result table's codes, in order.
+std::string check_findings(const std::string& screen) {
+    const std::pair<std::string, std::string> messages[] = {
+        {encode("絞り径(dt)が適用範囲を満足しません"), "bore"},
+        {encode("管内径(Dt)が適用範囲を満足しません"), "pipe"},
+        {encode("BETA が適用範囲を満足しません"), "beta"},
+        {encode("Red(ﾚｲﾉﾙｽﾞ･ｽｳ)が適用範囲を外れています。"), "reynolds"},
+        {encode("BETA が収束しません（計算結果は無効です）"), "not_settled"}};
+    std::string codes;
+    for (const auto& [text, code] : messages) {
+        if (screen.find(text) != std::string::npos) codes += (codes.empty() ? "" : ";") + code;
+    }
+    return codes;
+}
+
+const std::vector<std::string> kOutColumns = {
+    "TAGNO", "Dt", "dt",     "d20",   "BETA", "C",  "E",  "EPS", "ALPHA", "EAB2",     "AB2",
+    "AM",    "PL", "REDMAX", "REDAV", "Wcal", "E1", "E2", "XU",  "XD",    "findings", "error"};
+
+TEST(BatchAgainstDialogue, SameFiguresFindingsAndFaults) {
+    TempDir dir;
+    write_file(dir.path / "index.csv", csv_of(kCases));
+    const Batch b = run_program({"--batch", "index.csv"}, "", dir.path);
+    EXPECT_EQ(b.status, 1);  // the fault row
+    EXPECT_EQ(b.err, "");
+    const std::vector<std::string> lines = split(b.out, "\n");
+    ASSERT_EQ(lines.size(), kCases.size() + 2);
+    EXPECT_EQ(
+        lines[0],
+        "TAGNO,Dt,dt,d20,BETA,C,E,EPS,ALPHA,EAB2,AB2,AM,PL,REDMAX,REDAV,Wcal,E1,E2,XU,XD,findings,error");
+    EXPECT_EQ(lines.back(), "");
+    for (std::size_t i = 0; i < kCases.size(); ++i) {
+        const Case& c = kCases[i];
+        SCOPED_TRACE(c.tag);
+        const std::vector<std::string> cells = split(lines[i + 1], ",");
+        ASSERT_EQ(cells.size(), kOutColumns.size());
+        std::map<std::string, std::string> row;
+        for (std::size_t k = 0; k < cells.size(); ++k) row[kOutColumns[k]] = cells[k];
+        EXPECT_EQ(row["TAGNO"], c.tag);
+
+        const RunOutcome d = run_orifice(dialogue_of(c, '2'));
+        if (d.status == 1) {
+            // The dialogue ended with a fault's report: the row names the same.
+            const std::vector<std::string> report = split(d.err, "\r\n");
+            ASSERT_GE(report.size(), 3u);
+            const std::string code = report[1].substr(std::string("run-time error ").size(), 5);
+            EXPECT_EQ(row["error"], code + " " + report[2].substr(2));
+            EXPECT_EQ(row["Dt"], "");
+            continue;
+        }
+        ASSERT_EQ(d.status, 0);
+        EXPECT_EQ(row["error"], "");
+        EXPECT_EQ(row["findings"], check_findings(d.out));
+        const auto fields = sheet_fields(d.out);
+        const bool dd2 = c.inputs[0] == "2";
+        EXPECT_EQ(fields.size(), dd2 ? 19u : 17u);
+        for (const auto& [symbol, field] : fields) {
+            const std::string column = symbol == "BETA**2" ? "AM" : symbol;
+            const float value = std::strtof(row[column].c_str(), nullptr);
+            EXPECT_EQ(trim(numeric_field(value, field.w, field.d)), field.text)
+                << column << " = " << row[column];
+        }
+    }
+}
+
+TEST(BatchAgainstDialogue, SheetIsThePrintedSheetOfTheDialogue) {
+    // Through the in-memory run: the printer stream kept for each sized row
+    // is byte for byte the job the dialogue prints for the same case.
+    struct Kept : batch::SheetTarget {
+        std::vector<std::string> jobs;
+        void add(std::string_view, std::string_view job) override { jobs.emplace_back(job); }
+    } kept;
+    struct In : batch::Source {
+        std::string data;
+        std::size_t pos = 0;
+        std::size_t read(char* buf, std::size_t n) override {
+            n = std::min(n, data.size() - pos);
+            std::copy_n(data.data() + pos, n, buf);
+            pos += n;
+            return n;
+        }
+    } in;
+    struct Out : batch::Sink {
+        void write(std::string_view) override {}
+    } out;
+    const std::vector<Case> cases(kCases.begin(), kCases.begin() + 4);
+    in.data = csv_of(cases);
+    batch::RunOptions options;
+    options.sheets = &kept;
+    batch::run_batch(in, out, options);
+    ASSERT_EQ(kept.jobs.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const RunOutcome d = run_orifice(dialogue_of(cases[i], '1'));
+        ASSERT_EQ(d.jobs.size(), 1u) << cases[i].tag;
+        EXPECT_EQ(decode(kept.jobs[i]), decode(d.jobs[0])) << cases[i].tag;
+    }
+}
+
+/// Pages of a PDF: pdfinfo's count for a real PDF, else the page lines of a sketch document.
+int pdf_pages(const fs::path& file) {
+    const std::string text = read_file(file);
+    if (text.find("/Type /Page") != std::string::npos && std::system("command -v pdfinfo >/dev/null") == 0) {
+        const std::string cmd = "pdfinfo '" + file.string() + "' 2>/dev/null | sed -n 's/^Pages: *//p'";
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[32] = {};
+        const bool got = p != nullptr && std::fgets(buf, sizeof buf, p) != nullptr;
+        if (p != nullptr) pclose(p);
+        return got ? std::atoi(buf) : -1;
+    }
+    int pages = 0;
+    for (const std::string& line : split(text, "\n")) pages += line.starts_with("% page") ? 1 : 0;
+    return pages;
+}
+
+TEST(BatchSheets, FolderGetsOnePdfPerSizedRowNamedByTag) {
+    TempDir dir;
+    fs::create_directory(dir.path / "sheets");
+    std::string csv = csv_of(kCases);
+    csv += "FT/9 x,J,S,3,0,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n";     // refused: no sheet
+    csv += "FT-101,J,S,3,6000,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n";  // the same TAG again
+    write_file(dir.path / "index.csv", csv);
+    const Batch b = run_program({"--batch", "index.csv", "--sheets", "sheets"}, "", dir.path);
+    EXPECT_EQ(b.status, 1);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path / "sheets")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    // Every sized row: the 14 cases without the fault, and FT-101 once more.
+    ASSERT_EQ(names.size(), kCases.size() - 1 + 1);
+    const std::regex pattern(R"(([A-Za-z0-9-]+)_\d{8}-\d{6}(-\d+)?\.pdf)");
+    std::multiset<std::string> tags;
+    for (const std::string& n : names) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(n, m, pattern)) << n;
+        tags.insert(m[1]);
+        EXPECT_EQ(pdf_pages(dir.path / "sheets" / n), 1) << n;
+    }
+    EXPECT_EQ(tags.count("FT-101"), 2u);
+    EXPECT_EQ(tags.count("M-1"), 0u);
+}
+
+TEST(BatchSheets, PdfPathGetsOneFileWithAPagePerSizedRow) {
+    TempDir dir;
+    write_file(dir.path / "index.csv", csv_of(kCases));
+    const Batch b = run_program({"--batch", "index.csv", "--sheets", "all.pdf"}, "", dir.path);
+    EXPECT_EQ(b.status, 1);
+    EXPECT_EQ(pdf_pages(dir.path / "all.pdf"), static_cast<int>(kCases.size()) - 1);
+    // Only the PDF is left beside the input: no temporary file.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path))
+        if (!e.path().filename().string().starts_with(".std")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"all.pdf", "index.csv"}));
+}
+
+TEST(BatchStatus, ZeroOneTwoAndOneLineOnStandardError) {
+    TempDir dir;
+    const std::string good = csv_of({kCases[0], kCases[1]});
+    write_file(dir.path / "good.csv", good);
+    write_file(dir.path / "bad.csv", good + "X,J,S,3,0,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n");
+    write_file(dir.path / "open.csv", good + "\"X,J");
+    write_file(dir.path / "cols.csv", "TAGNO,ITAP\nFT,3\n");
+
+    struct Expect {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string err;  // standard error exactly
+        int out_lines;    // lines on standard output
+    };
+    const Expect runs[] = {
+        {{"--batch", "good.csv"}, "", 0, "", 3},
+        {{"--batch", "-"}, good, 0, "", 3},
+        {{"--batch", "bad.csv"}, "", 1, "", 4},
+        {{"--batch", "open.csv"},
+         "",
+         2,
+         "orifice: open.csv: line 4: a quoted field is not closed by the end of the file\n",
+         3},
+        {{"--batch", "cols.csv"},
+         "",
+         2,
+         "orifice: cols.csv: the header lacks the columns WMAX, WAV, GAMMA1, T1, P1, IITA, KAPPA, MATP, D20, "
+         "MATO, DP\n",
+         0},
+        {{"--batch", "missing.csv"}, "", 2, "orifice: missing.csv: No such file or directory\n", 0},
+        {{"--batch", "."}, "", 2, "orifice: .: Is a directory\n", 0},
+        {{"--batch", "good.csv", "--sheets", "no/such/folder"},
+         "",
+         2,
+         "orifice: no/such/folder: No such file or directory\n",
+         0},
+        {{"--batch", "good.csv", "--sheets", "good.csv"},
+         "",
+         2,
+         "orifice: good.csv: not a folder (a single PDF file must end in .pdf)\n",
+         0},
+        {{"--batch", "good.csv", "--sheets", "no/such/x.pdf"},
+         "",
+         2,
+         "orifice: no/such/x.pdf: No such file or directory\n",
+         0},
+        {{"--batch"}, "", 2, "orifice: usage: orifice --batch FILE [--sheets PATH]\n", 0},
+        {{"--batch", "good.csv", "--sheets"},
+         "",
+         2,
+         "orifice: usage: orifice --batch FILE [--sheets PATH]\n",
+         0},
+        {{"--batch", "good.csv", "extra"},
+         "",
+         2,
+         "orifice: usage: orifice --batch FILE [--sheets PATH]\n",
+         0},
+    };
+    for (const Expect& e : runs) {
+        const Batch b = run_program(e.args, e.input, dir.path);
+        std::string args;
+        for (const auto& a : e.args) args += a + " ";
+        EXPECT_EQ(b.status, e.status) << args;
+        EXPECT_EQ(b.err, e.err) << args;
+        EXPECT_EQ(static_cast<int>(std::count(b.out.begin(), b.out.end(), '\n')), e.out_lines) << args;
+    }
+}
+
+TEST(BatchStatus, FullOutputIsOneLineAndStatusTwo) {
+    TempDir dir;
+    write_file(dir.path / "good.csv", csv_of({kCases[0]}));
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/full", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, (dir.path / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.path.c_str());
+    char a0[] = ORIFICE_BINARY, a1[] = "--batch", a2[] = "good.csv";
+    char* argv[] = {a0, a1, a2, nullptr};
+    char* envp[] = {nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, ORIFICE_BINARY, &fa, nullptr, argv, envp), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    EXPECT_EQ(wait_with_deadline(pid, 60), 2);
+    EXPECT_EQ(read_file(dir.path / "err"), "orifice: standard output: No space left on device\n");
+}
+
+TEST(BatchStatus, ClosedPipeIsOneLineAndStatusTwo) {
+    TempDir dir;
+    std::string csv = csv_of({kCases[0]});
+    for (int i = 0; i < 20000; ++i) csv += "FT-101,J,S,3,6000,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n";
+    write_file(dir.path / "big.csv", csv);
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    close(p[0]);  // nobody reads the table
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, p[1], 1);
+    posix_spawn_file_actions_addopen(&fa, 2, (dir.path / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&fa, dir.path.c_str());
+    char a0[] = ORIFICE_BINARY, a1[] = "--batch", a2[] = "big.csv";
+    char* argv[] = {a0, a1, a2, nullptr};
+    char* envp[] = {nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, ORIFICE_BINARY, &fa, nullptr, argv, envp), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    close(p[1]);
+    EXPECT_EQ(wait_with_deadline(pid, 60), 2);
+    EXPECT_EQ(read_file(dir.path / "err"), "orifice: standard output: Broken pipe\n");
+}
+
+TEST(BatchTerminal, ProgressAndSummaryOnlyWhenStandardErrorIsATerminal) {
+    // Standard error is a pseudo-terminal, standard output a file, standard
+    // input a pipe that holds back the last rows until more than a second
+    // has passed, so that the progress line is due at row 3072 (the first
+    // multiple of 256 read after the pause).
+    TempDir dir;
+    const std::string out_path = (dir.path / "out").string();
+    int feed[2];
+    ASSERT_EQ(pipe(feed), 0);
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(feed[0], 0);
+        close(feed[0]);
+        close(feed[1]);
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        char a0[] = ORIFICE_BINARY, a1[] = "--batch", a2[] = "-";
+        char* argv[] = {a0, a1, a2, nullptr};
+        char env0[] = "LANG=C";
+        char* envp[] = {env0, nullptr};
+        execve(ORIFICE_BINARY, argv, envp);
+        _exit(127);
+    }
+    close(feed[0]);
+    std::string rows;
+    for (int i = 0; i < 3000; ++i) rows += "FT-101,J,S,3,6000,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n";
+    const std::string first = kHeader + rows + "X,J,S,3,0,4500,6.5,300,15,0.0203,1.3,1,102.3,4,5000\n";
+    std::thread writer([&] {
+        EXPECT_EQ(write(feed[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        EXPECT_EQ(write(feed[1], rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
+        close(feed[1]);
+    });
+    std::string terminal;
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 30000) <= 0) break;
+        char buf[4096];
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        terminal.append(buf, static_cast<std::size_t>(n));
+    }
+    writer.join();
+    close(master);
+    EXPECT_EQ(wait_with_deadline(pid, 30), 1);
+    // The progress line, written in place, then cleared; the summary after it.
+    const std::size_t progress = terminal.find("\rorifice: 3072 rows, ");
+    ASSERT_NE(progress, std::string::npos) << terminal;
+    EXPECT_TRUE(
+        terminal.ends_with("\r\x1b[Korifice: 6001 rows, 6000 sized, 0 with findings, 1 with errors\r\n"))
+        << terminal;
+    EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 1);
+    // Standard output holds the table alone, as when nothing is a terminal.
+    const std::string table = read_file(out_path);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 6002);
+}
+
+}  // namespace
+}  // namespace orifice::test
