@@ -18,7 +18,7 @@ struct RenderError : std::runtime_error {
 
 /// A PDF document of A4 pages whose bytes go to a sink as they are made.
 class PdfDocument {
-public:
+  public:
     /// Starts a document writing to `sink`; throws RenderError.
     explicit PdfDocument(std::function<void(std::string_view)> sink);
     ~PdfDocument();
@@ -32,7 +32,7 @@ public:
     /// The number of pages drawn so far.
     int pages() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
