@@ -104,11 +104,14 @@ class Printer {
         if (++line_ > grid_.lines) {
             end_page();
             line_ = 1;  // the feed that moved past the last line is not yet part of the next page
+            overflowed_ = true;
         }
     }
     void form_feed() {
-        end_page();
+        // A form feed right after the paper ran onto a new page is already there.
+        if (!(overflowed_ && !touched_)) end_page();
         line_ = 1;
+        column_ = 1;
     }
     std::vector<Page> finish() {
         if (touched_) end_page();
@@ -120,12 +123,14 @@ class Printer {
         pages_.push_back(std::move(current_));
         current_ = Page{};
         touched_ = false;
+        overflowed_ = false;
     }
 
     PageGrid grid_;
     std::vector<Page> pages_;
     Page current_;
     bool touched_ = false;     // something other than blanks, backspaces and CRs since the page began
+    bool overflowed_ = false;  // the page began because the one before was full
     int line_ = 1;             // 1 .. grid_.lines
     std::int64_t column_ = 1;  // may run far past the last column on an overlong line
 };

@@ -13,8 +13,8 @@ namespace orifice::print {
 
 /// The size of a page in character cells.
 struct PageGrid {
-    int lines = 53;    ///< lines on one page; a line feed past the last starts a new page
-    int columns = 92;  ///< columns on one line; a character reaching past the last is not printed
+    int lines = 56;    ///< lines on one page; a line feed past the last starts a new page
+    int columns = 88;  ///< columns on one line; a character reaching past the last is not printed
 };
 
 /// One character printed on a line.

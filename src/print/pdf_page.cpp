@@ -26,24 +26,24 @@ constexpr double kPageHeight = 297 * kPointsPerMm;  // 841.89 pt
 constexpr double kFontSize = 11;
 /// The width of one column, pt.
 constexpr double kColumnPitch = kFontSize / 2;
-/// The distance from one line's baseline to the next, pt (about 5 lines per inch).
-constexpr double kLinePitch = 14;
+/// The distance from one line's baseline to the next, pt (about 5.3 lines per inch).
+constexpr double kLinePitch = 13.5;
 /// Columns of the frame that is centred on the page; the sheet uses about 70 of them.
 constexpr int kFrameColumns = 80;
 /// From the left edge of the paper to the left side of column 1, pt (27.4 mm).
 constexpr double kLeftMargin = (kPageWidth - kFrameColumns * kColumnPitch) / 2;
 /// From the top edge of the paper to the top of line 1, pt.
-constexpr double kTopMargin = 20 * kPointsPerMm;
+constexpr double kTopMargin = 18 * kPointsPerMm;
 /// The least paper left free under the last line and right of the last column, pt.
-constexpr double kBottomMargin = 15 * kPointsPerMm;
+constexpr double kBottomMargin = 12 * kPointsPerMm;
 constexpr double kRightMargin = 10 * kPointsPerMm;
 /// From the top of a line to its baseline, pt: the ascent of the font's glyphs.
 constexpr double kBaselineOffset = 0.88 * kFontSize;
 
-/// Lines and columns of the page: 53 lines of 88 columns.
+/// Lines and columns of the page: 56 lines of 88 columns.
 constexpr PageGrid kGrid{static_cast<int>((kPageHeight - kTopMargin - kBottomMargin) / kLinePitch),
                          static_cast<int>((kPageWidth - kLeftMargin - kRightMargin) / kColumnPitch)};
-static_assert(kGrid.lines == 53 && kGrid.columns == 88);
+static_assert(kGrid.lines == PageGrid{}.lines && kGrid.columns == PageGrid{}.columns);
 
 /// The fixed-pitch font of the page, and the one for the few characters it lacks.
 constexpr const char* kFontFamily = "IPAGothic";
