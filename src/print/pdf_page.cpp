@@ -2,20 +2,18 @@
 // through fontconfig, and every glyph put at the x of its column.
 #include "print/pdf_page.h"
 
-#include <cairo-ft.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <cstring>
 #include <exception>
 #include <vector>
 
+#include "print/cairo_api.h"
 #include "print/line_printer.h"
 
 namespace orifice::print {
 
 namespace {
+
+const CairoApi& api() { return cairo_api(); }
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
 /// A4 portrait, 210 mm x 297 mm, in points.
@@ -54,38 +52,38 @@ struct Font {
     cairo_font_face_t* face = nullptr;
     FcCharSet* charset = nullptr;
     bool has(char32_t c) const {
-        return face != nullptr && charset != nullptr && FcCharSetHasChar(charset, c);
+        return face != nullptr && charset != nullptr && api().FcCharSetHasChar(charset, c);
     }
 };
 
 /// The font of a family, or an empty Font when fontconfig has no font of that family.
 Font find_font(const char* family) {
-    FcPattern* want = FcPatternCreate();
+    FcPattern* want = api().FcPatternCreate();
     if (want == nullptr) return {};
-    FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, want, FcMatchPattern);
-    FcDefaultSubstitute(want);
+    api().FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    api().FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    api().FcDefaultSubstitute(want);
     FcResult result = FcResultNoMatch;
-    FcPattern* got = FcFontMatch(nullptr, want, &result);
-    FcPatternDestroy(want);
+    FcPattern* got = api().FcFontMatch(nullptr, want, &result);
+    api().FcPatternDestroy(want);
     if (got == nullptr) return {};
     // fontconfig always offers some font; only one of the family asked for will do.
     bool same_family = false;
     FcChar8* name = nullptr;
-    for (int i = 0; !same_family && FcPatternGetString(got, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    for (int i = 0; !same_family && api().FcPatternGetString(got, FC_FAMILY, i, &name) == FcResultMatch; ++i)
         same_family = std::strcmp(reinterpret_cast<const char*>(name), family) == 0;
     FcCharSet* charset = nullptr;
-    if (!same_family || FcPatternGetCharSet(got, FC_CHARSET, 0, &charset) != FcResultMatch) {
-        FcPatternDestroy(got);
+    if (!same_family || api().FcPatternGetCharSet(got, FC_CHARSET, 0, &charset) != FcResultMatch) {
+        api().FcPatternDestroy(got);
         return {};
     }
     Font f;
-    f.charset = FcCharSetCopy(charset);
-    f.face = cairo_ft_font_face_create_for_pattern(got);
-    FcPatternDestroy(got);
-    if (cairo_font_face_status(f.face) != CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(f.face);
-        FcCharSetDestroy(f.charset);
+    f.charset = api().FcCharSetCopy(charset);
+    f.face = api().cairo_ft_font_face_create_for_pattern(got);
+    api().FcPatternDestroy(got);
+    if (api().cairo_font_face_status(f.face) != CAIRO_STATUS_SUCCESS) {
+        api().cairo_font_face_destroy(f.face);
+        api().FcCharSetDestroy(f.charset);
         return {};
     }
     return f;
@@ -161,36 +159,37 @@ struct PdfDocument::Impl {
 
     void check(const char* doing) {
         if (sink_error) std::rethrow_exception(sink_error);
-        cairo_status_t s = cairo_status(cr);
-        if (s == CAIRO_STATUS_SUCCESS) s = cairo_surface_status(surface);
+        cairo_status_t s = api().cairo_status(cr);
+        if (s == CAIRO_STATUS_SUCCESS) s = api().cairo_surface_status(surface);
         if (s != CAIRO_STATUS_SUCCESS)
             throw RenderError(std::string("the PDF page could not be ") + doing + ": " +
-                              cairo_status_to_string(s));
+                              api().cairo_status_to_string(s));
     }
 
     void draw_run(const Font& font, GlyphRun& run) {
         if (run.positions.empty()) return;
-        cairo_set_font_face(cr, font.face);
-        cairo_set_font_size(cr, kFontSize);
-        cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
+        api().cairo_set_font_face(cr, font.face);
+        api().cairo_set_font_size(cr, kFontSize);
+        cairo_scaled_font_t* scaled = api().cairo_get_scaled_font(cr);
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
-        cairo_status_t s =
-            cairo_scaled_font_text_to_glyphs(scaled, 0, 0, run.text.data(), static_cast<int>(run.text.size()),
-                                             &glyphs, &count, nullptr, nullptr, nullptr);
+        cairo_status_t s = api().cairo_scaled_font_text_to_glyphs(scaled, 0, 0, run.text.data(),
+                                                                  static_cast<int>(run.text.size()), &glyphs,
+                                                                  &count, nullptr, nullptr, nullptr);
         if (s != CAIRO_STATUS_SUCCESS || count != static_cast<int>(run.positions.size())) {
-            if (glyphs != nullptr) cairo_glyph_free(glyphs);
+            if (glyphs != nullptr) api().cairo_glyph_free(glyphs);
             throw RenderError(
                 std::string("the glyphs of the font could not be found: ") +
-                cairo_status_to_string(s != CAIRO_STATUS_SUCCESS ? s : CAIRO_STATUS_INVALID_STRING));
+                api().cairo_status_to_string(s != CAIRO_STATUS_SUCCESS ? s : CAIRO_STATUS_INVALID_STRING));
         }
         for (int i = 0; i < count; ++i) {
             run.positions[static_cast<std::size_t>(i)].index = glyphs[i].index;
         }
-        cairo_glyph_free(glyphs);
-        cairo_show_text_glyphs(cr, run.text.data(), static_cast<int>(run.text.size()), run.positions.data(),
-                               count, run.clusters.data(), static_cast<int>(run.clusters.size()),
-                               static_cast<cairo_text_cluster_flags_t>(0));
+        api().cairo_glyph_free(glyphs);
+        api().cairo_show_text_glyphs(cr, run.text.data(), static_cast<int>(run.text.size()),
+                                     run.positions.data(), count, run.clusters.data(),
+                                     static_cast<int>(run.clusters.size()),
+                                     static_cast<cairo_text_cluster_flags_t>(0));
     }
 
     void draw(const Page& page) {
@@ -209,10 +208,10 @@ struct PdfDocument::Impl {
                 }
             }
         }
-        cairo_set_source_rgb(cr, 0, 0, 0);
+        api().cairo_set_source_rgb(cr, 0, 0, 0);
         draw_run(f.main, main_run);
         draw_run(f.fallback, fallback_run);
-        cairo_show_page(cr);
+        api().cairo_show_page(cr);
         check("drawn");
         ++pages;
     }
@@ -221,23 +220,24 @@ struct PdfDocument::Impl {
 PdfDocument::PdfDocument(std::function<void(std::string_view)> sink) : impl_(std::make_unique<Impl>()) {
     impl_->sink = std::move(sink);
     fonts();  // a missing font is told before any byte is written
-    impl_->surface = cairo_pdf_surface_create_for_stream(&Impl::write, impl_.get(), kPageWidth, kPageHeight);
-    impl_->cr = cairo_create(impl_->surface);
-    cairo_pdf_surface_set_metadata(impl_->surface, CAIRO_PDF_METADATA_CREATOR, "orifice");
+    impl_->surface =
+        api().cairo_pdf_surface_create_for_stream(&Impl::write, impl_.get(), kPageWidth, kPageHeight);
+    impl_->cr = api().cairo_create(impl_->surface);
+    api().cairo_pdf_surface_set_metadata(impl_->surface, CAIRO_PDF_METADATA_CREATOR, "orifice");
     try {
         impl_->check("started");
     } catch (...) {
         impl_->discard = true;
-        cairo_destroy(impl_->cr);
-        cairo_surface_destroy(impl_->surface);
+        api().cairo_destroy(impl_->cr);
+        api().cairo_surface_destroy(impl_->surface);
         throw;
     }
 }
 
 PdfDocument::~PdfDocument() {
     impl_->discard = true;  // an unfinished document writes nothing more
-    cairo_destroy(impl_->cr);
-    cairo_surface_destroy(impl_->surface);
+    api().cairo_destroy(impl_->cr);
+    api().cairo_surface_destroy(impl_->surface);
 }
 
 void PdfDocument::add_job(std::string_view job) {
@@ -249,11 +249,11 @@ void PdfDocument::finish() {
     impl_->check("drawn");
     if (impl_->pages == 0) {
         // A document of no pages is no use to a printer: a job that prints nothing gives one blank page.
-        cairo_show_page(impl_->cr);
+        api().cairo_show_page(impl_->cr);
         impl_->check("drawn");
         ++impl_->pages;
     }
-    cairo_surface_finish(impl_->surface);
+    api().cairo_surface_finish(impl_->surface);
     impl_->check("finished");
 }
 

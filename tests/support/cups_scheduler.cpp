@@ -50,15 +50,15 @@ std::vector<char*> pointers(std::vector<std::string>& v) {
     return out;
 }
 
-/// Runs a program with an environment, input from a file or /dev/null, output to /dev/null; its exit status
-/// or -1.
+/// Runs a program with an environment, input from a file or /dev/null, both outputs to `output`; its exit
+/// status or -1.
 int run(std::vector<std::string> argv, std::vector<std::string> env, const std::string& input = "/dev/null",
-        int seconds = 30) {
+        int seconds = 30, const std::string& output = "/dev/null") {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
     auto args = pointers(argv);
     auto envp = pointers(env);
     pid_t pid = 0;
@@ -231,9 +231,13 @@ std::string CupsScheduler::wait_for_jobs(int jobs, int seconds) const {
         int n = 0;
         for (char c : d) n += c == '\n';
         if (n >= jobs) return read_file(fs::path(dir) / "output");
-        if (std::chrono::steady_clock::now() > deadline)
+        if (std::chrono::steady_clock::now() > deadline) {
+            const std::string status = (fs::path(dir) / "lpstat").string();
+            run({"lpstat", "-l", "-p", "-W", "all", "-o"}, environment(), "/dev/null", 10, status);
             throw std::runtime_error("the backend took " + std::to_string(n) + " of " + std::to_string(jobs) +
-                                     " jobs within " + std::to_string(seconds) + " s; " + log_tail());
+                                     " jobs within " + std::to_string(seconds) +
+                                     " s; lpstat: " + read_file(status) + "; log: " + log_tail());
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -241,7 +245,7 @@ std::string CupsScheduler::wait_for_jobs(int jobs, int seconds) const {
 std::string CupsScheduler::log_tail() const {
     std::string log =
         read_file(fs::path(dir) / "log" / "error_log") + read_file(fs::path(dir) / "log" / "cupsd.out");
-    if (log.size() > 600) log = "..." + log.substr(log.size() - 600);
+    if (log.size() > 1500) log = "..." + log.substr(log.size() - 1500);
     for (char& c : log)
         if (c == '\n') c = '|';
     return log.empty() ? "(no log)" : log;
