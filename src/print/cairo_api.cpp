@@ -52,3 +52,23 @@ const CairoApi& cairo_api() {
 }
 
 }  // namespace orifice::print
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORIFICE_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ORIFICE_LEAK_CHECKED 1
+#endif
+
+#ifdef ORIFICE_LEAK_CHECKED
+// fontconfig keeps its configuration, loaded once and kept to the end of the
+// run, behind offsets instead of pointers, which the leak checker cannot
+// follow; cairo 1.16 loses a few hundred bytes when it finishes a document
+// that embeds a CFF font (the second font, for the characters IPAGothic lacks).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libcairo.so\n";
+}
+#endif

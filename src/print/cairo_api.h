@@ -43,9 +43,7 @@ namespace orifice::print {
     X(FcConfigSubstitute)               \
     X(FcDefaultSubstitute)              \
     X(FcFontMatch)                      \
-    X(FcCharSetCopy)                    \
-    X(FcCharSetHasChar)                 \
-    X(FcCharSetDestroy)
+    X(FcCharSetHasChar)
 
 /// The functions of libcairo.so.2 and libfontconfig.so.1, each under its own name.
 struct CairoApi {

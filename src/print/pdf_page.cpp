@@ -47,13 +47,12 @@ static_assert(kGrid.lines == PageGrid{}.lines && kGrid.columns == PageGrid{}.col
 constexpr const char* kFontFamily = "IPAGothic";
 constexpr const char* kFallbackFamily = "Noto Sans Mono CJK JP";
 
-/// One font found through fontconfig: the cairo face and the characters it has.
+/// One font found through fontconfig: the cairo face and the characters of
+/// the basic multilingual plane it has (every character of code page 932 lies there).
 struct Font {
     cairo_font_face_t* face = nullptr;
-    FcCharSet* charset = nullptr;
-    bool has(char32_t c) const {
-        return face != nullptr && charset != nullptr && api().FcCharSetHasChar(charset, c);
-    }
+    std::vector<bool> covers;  // indexed by the character
+    bool has(char32_t c) const { return face != nullptr && c < covers.size() && covers[c]; }
 };
 
 /// The font of a family, or an empty Font when fontconfig has no font of that family.
@@ -72,18 +71,18 @@ Font find_font(const char* family) {
     FcChar8* name = nullptr;
     for (int i = 0; !same_family && api().FcPatternGetString(got, FC_FAMILY, i, &name) == FcResultMatch; ++i)
         same_family = std::strcmp(reinterpret_cast<const char*>(name), family) == 0;
-    FcCharSet* charset = nullptr;
+    FcCharSet* charset = nullptr;  // belongs to the pattern
     if (!same_family || api().FcPatternGetCharSet(got, FC_CHARSET, 0, &charset) != FcResultMatch) {
         api().FcPatternDestroy(got);
         return {};
     }
     Font f;
-    f.charset = api().FcCharSetCopy(charset);
+    f.covers.resize(0x10000);
+    for (char32_t c = 0; c < 0x10000; ++c) f.covers[c] = api().FcCharSetHasChar(charset, c) != 0;
     f.face = api().cairo_ft_font_face_create_for_pattern(got);
     api().FcPatternDestroy(got);
     if (api().cairo_font_face_status(f.face) != CAIRO_STATUS_SUCCESS) {
         api().cairo_font_face_destroy(f.face);
-        api().FcCharSetDestroy(f.charset);
         return {};
     }
     return f;
