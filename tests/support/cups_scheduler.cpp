@@ -91,10 +91,11 @@ bool cups_required() {
 CupsScheduler::CupsScheduler() {
     if (access(kCupsd, X_OK) != 0)
         throw CupsUnavailable(std::string(kCupsd) + " is not installed (Debian package cups-daemon)");
-    std::string templ = (fs::temp_directory_path() / "orifice-cups-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr) throw CupsUnavailable("cannot make a temporary directory");
-    dir = templ;
     try {
+        std::string templ = (fs::temp_directory_path() / "orifice-cups-XXXXXX").string();
+        if (mkdtemp(templ.data()) == nullptr)
+            throw CupsUnavailable("cannot make a temporary directory: " + std::string(std::strerror(errno)));
+        dir = templ;
         const fs::path d = dir;
         for (const char* sub : {"root", "spool", "tmp", "cache", "state", "log", "bin", "bin/backend", "ssl"})
             fs::create_directories(d / sub);
@@ -183,9 +184,12 @@ CupsScheduler::CupsScheduler() {
                 throw CupsUnavailable("cupsd did not answer within 15 s: " + log_tail());
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-    } catch (...) {
+    } catch (const CupsUnavailable&) {
         stop();
         throw;
+    } catch (const std::exception& e) {
+        stop();
+        throw CupsUnavailable(e.what());
     }
 }
 
