@@ -247,3 +247,37 @@ TEST(PdfDocument, NoFontIsOneLineOfRenderError) {
 
 }  // namespace
 }  // namespace orifice::print
+
+namespace orifice::print {
+namespace {
+
+TEST(PdfPage, EveryCharacterOfCodePage932IsDrawn) {
+    // Every double-byte code with a character (the full-width blank aside,
+    // which prints nothing), 40 to a line.
+    std::string job, want;
+    int on_line = 0;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead >= 0xA0 && lead <= 0xDF) continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F || (lead << 8 | trail) == 0x8140) continue;
+            if ((lead << 8 | trail) >= 0xF040 && (lead << 8 | trail) <= 0xF9FC) continue;
+            const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::string text = test::decode(code);
+            if (text.starts_with("<x")) continue;  // no character
+            job += code;
+            want += text;
+            if (++on_line == 40) {
+                job += "\r\n";
+                want += "\n";
+                on_line = 0;
+            }
+        }
+    }
+    ASSERT_GT(job.size(), 7000u * 2);
+    PdfFile pdf(render_job_pdf(job));
+    EXPECT_EQ(test::squeezed_lines(test::pdf_layout_text(pdf.path)), test::squeezed_lines(want));
+    for (const auto& f : test::pdf_fonts(pdf.path)) EXPECT_TRUE(f.embedded) << f.name;
+}
+
+}  // namespace
+}  // namespace orifice::print
