@@ -179,7 +179,11 @@ CupsScheduler::CupsScheduler() {
                 pid_ = -1;
                 throw CupsUnavailable("cupsd ended at once: " + log_tail());
             }
-            if (run({"lpstat", "-r"}, environment(), "/dev/null", 5) == 0) break;
+            // lpstat -r ends with status 0 either way; only its answer tells.
+            const std::string answer = (d / "lpstat-r").string();
+            if (run({"lpstat", "-r"}, environment(), "/dev/null", 5, answer) == 0 &&
+                read_file(answer) == "scheduler is running\n")
+                break;
             if (std::chrono::steady_clock::now() > deadline)
                 throw CupsUnavailable("cupsd did not answer within 15 s: " + log_tail());
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
