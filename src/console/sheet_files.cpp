@@ -72,7 +72,11 @@ int write_all(int fd, std::string_view bytes) {
 }
 
 std::string numbered(const std::string& stem, int n) {
-    return stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".pdf";
+    // Appended piece by piece: GCC 12 warns falsely of overlapping copies in "-" + to_string(n).
+    std::string name = stem;
+    if (n > 1) name.append("-").append(std::to_string(n));
+    name.append(".pdf");
+    return name;
 }
 
 /// Gives the written, synced file `fd` (or the temporary name `temp`) the first free name; the name.

@@ -17,8 +17,12 @@ struct RenderError : std::runtime_error {
 };
 
 /// A PDF document of A4 pages whose bytes go to a sink as they are made.
+/// An exception thrown by the sink comes out of the call that was writing,
+/// unchanged, and the document can then only be dropped. A document dropped
+/// before finish() writes nothing more. A finished document with no page has
+/// one blank page.
 class PdfDocument {
-public:
+  public:
     /// Starts a document writing to `sink`; throws RenderError.
     explicit PdfDocument(std::function<void(std::string_view)> sink);
     ~PdfDocument();
@@ -32,7 +36,7 @@ public:
     /// The number of pages drawn so far.
     int pages() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,74 @@
+#include "print/cairo_api.h"
+
+#include <dlfcn.h>
+
+#include <string>
+
+#include "print/pdf_page.h"
+
+namespace orifice::print {
+
+namespace {
+
+/// The run-time names of the libraries (Debian packages libcairo2 and libfontconfig1).
+constexpr const char* kCairoLibrary = "libcairo.so.2";
+constexpr const char* kFontconfigLibrary = "libfontconfig.so.1";
+
+void* open_library(const char* name) {
+    void* h = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (h == nullptr) {
+        const char* why = dlerror();
+        throw RenderError(std::string("cannot load ") + name + ": " +
+                          (why != nullptr ? why : "unknown reason"));
+    }
+    return h;
+}
+
+template <typename F>
+void find(void* library, const char* library_name, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(library, name));
+    if (f == nullptr) throw RenderError(std::string(library_name) + " has no function " + name);
+}
+
+CairoApi load() {
+    CairoApi api;
+    // The handles stay open for the rest of the run: the fonts found keep pointers into them.
+    void* cairo = open_library(kCairoLibrary);
+    void* fontconfig = open_library(kFontconfigLibrary);
+#define ORIFICE_FIND_CAIRO(f) find(cairo, kCairoLibrary, #f, api.f);
+#define ORIFICE_FIND_FONTCONFIG(f) find(fontconfig, kFontconfigLibrary, #f, api.f);
+    ORIFICE_CAIRO_FUNCTIONS(ORIFICE_FIND_CAIRO)
+    ORIFICE_FONTCONFIG_FUNCTIONS(ORIFICE_FIND_FONTCONFIG)
+#undef ORIFICE_FIND_CAIRO
+#undef ORIFICE_FIND_FONTCONFIG
+    return api;
+}
+
+}  // namespace
+
+const CairoApi& cairo_api() {
+    static const CairoApi api = load();  // a failure is retried on the next call
+    return api;
+}
+
+}  // namespace orifice::print
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORIFICE_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ORIFICE_LEAK_CHECKED 1
+#endif
+
+#ifdef ORIFICE_LEAK_CHECKED
+// fontconfig keeps its configuration, loaded once and kept to the end of the
+// run, behind offsets instead of pointers, which the leak checker cannot
+// follow; cairo 1.16 loses a few hundred bytes when it finishes a document
+// that embeds a CFF font (the second font, for the characters IPAGothic lacks).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libcairo.so\n";
+}
+#endif
