@@ -149,9 +149,6 @@ TEST_F(RealSpooler, RawModePrintsTheWorkedCase) {
 }
 
 TEST_F(RealSpooler, PdfModePrintsTheWorkedCaseAsOneA4Page) {
-    // A program that knows the print modes refuses an unknown one before it writes anything (exit status 2).
-    if (run_program(*cups_, "", "no-such-mode").status != 2)
-        GTEST_SKIP() << "this build of the program has no print modes (ORIFICE_PRINT) yet";
     ProgramRun r = run_program(*cups_, worked_case_printed_input(), "pdf");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
