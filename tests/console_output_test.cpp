@@ -20,18 +20,24 @@ TEST(Output, ControlCharactersByLineState) {
         std::string bytes;
     };
     const Case cases[] = {
-        {false, false, ' ', "T"},          {true, false, ' ', "\r\nT"},
-        {false, false, '0', "\r\nT"},      {true, false, '0', "\r\n\r\nT"},
-        {false, false, '1', "\r\n\f\b \rT"}, {true, false, '1', "\r\n\f\b \rT"},
+        {false, false, ' ', "T"},
+        {true, false, ' ', "\r\nT"},
+        {false, false, '0', "\r\nT"},
+        {true, false, '0', "\r\n\r\nT"},
+        {false, false, '1', "\r\n\f\b \rT"},
+        {true, false, '1', "\r\n\f\b \rT"},
         // After a prompt the record continues the prompt's line, its control
         // character written as text.
-        {true, true, ' ', " T"},           {true, true, '0', "0T"},
+        {true, true, ' ', " T"},
+        {true, true, '0', "0T"},
     };
     for (const Case& c : cases) {
         test::StringSink sink;
         Output out(sink);
-        if (c.prompt_pending) out.prompt("");
-        else if (c.line_open) out.record(' ', "");
+        if (c.prompt_pending)
+            out.prompt("");
+        else if (c.line_open)
+            out.record(' ', "");
         sink.bytes.clear();
         out.record(c.control, "T");
         EXPECT_EQ(sink.bytes, c.bytes) << c.control << c.line_open << c.prompt_pending;
@@ -45,8 +51,12 @@ TEST(Output, EmptyLinesAndFormattedRecords) {
     Output out(sink);
     out.empty_line();  // nothing to close yet
     out.empty_line();  // closes the empty line
-    Record('0').skip(2).text("X").number(12.5f, 8, 3).field({'A', 'B', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                                              ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 'Z'})
+    Record('0')
+        .skip(2)
+        .text("X")
+        .number(12.5f, 8, 3)
+        .field({'A', 'B', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 'Z'})
         .write_to(out);
     EXPECT_EQ(sink.bytes, "\r\n\r\n\r\n  X  12.500AB                 Z");
 }
@@ -159,7 +169,8 @@ TEST(Console, AFailedPrintJobIsReportedAndTheRunGoesOn) {
     mc.spooler.next = {JobResult::Status::failed, "lp ended with exit status 1"};
     mc.console.connect_printer();
     mc.console.output(kPrinter).record('1', "");
-    EXPECT_NE(mc.error.bytes.find("(the sheet was not printed): lp ended with exit status 1\r\n"), std::string::npos);
+    EXPECT_NE(mc.error.bytes.find("(the sheet was not printed): lp ended with exit status 1\r\n"),
+              std::string::npos);
     mc.spooler.next = {JobResult::Status::no_space, ""};
     try {
         mc.console.output(kPrinter).record('1', "");

@@ -17,14 +17,14 @@ struct Collect : ByteSink {
 TEST(Cp932Converter, UsesCodePage932WhereItDiffersFromJisShiftJis) {
     // Each pair: code page 932 bytes, the UTF-8 a terminal must show.
     const std::pair<std::string, std::string> cases[] = {
-        {"\x81\x7c", "－"},   // FULLWIDTH HYPHEN-MINUS, not MINUS SIGN
-        {"\x81\x60", "～"},   // FULLWIDTH TILDE, not WAVE DASH
-        {"\x81\x5f", "＼"},   // FULLWIDTH REVERSE SOLIDUS
-        {"\x81\x91", "￠"},   // FULLWIDTH CENT SIGN
-        {"\x81\x61", "∥"},   // PARALLEL TO, not DOUBLE VERTICAL LINE
-        {"\x5c\x7e", "\\~"},  // the ASCII range stays ASCII
+        {"\x81\x7c", "－"},       // FULLWIDTH HYPHEN-MINUS, not MINUS SIGN
+        {"\x81\x60", "～"},       // FULLWIDTH TILDE, not WAVE DASH
+        {"\x81\x5f", "＼"},       // FULLWIDTH REVERSE SOLIDUS
+        {"\x81\x91", "￠"},       // FULLWIDTH CENT SIGN
+        {"\x81\x61", "∥"},        // PARALLEL TO, not DOUBLE VERTICAL LINE
+        {"\x5c\x7e", "\\~"},      // the ASCII range stays ASCII
         {"\xb1\xdd\xa5", "ｱﾝ･"},  // half-width katakana, one column each
-        {"\x87\x40", "①"},   // NEC special characters
+        {"\x87\x40", "①"},        // NEC special characters
     };
     Cp932Converter conv;
     for (const auto& [sjis, utf8] : cases) {
@@ -49,7 +49,9 @@ TEST(Cp932Converter, BytesWithoutACharacterBecomeQuestionMarks) {
     // What the terminal user types: a character code page 932 lacks, and
     // bytes that are not UTF-8 at all.
     EXPECT_EQ(conv.to_cp932("€1"), "?1");
-    EXPECT_EQ(conv.to_cp932("a\xff" "b\xe3\x81"), "a?b??");
+    EXPECT_EQ(conv.to_cp932("a\xff"
+                            "b\xe3\x81"),
+              "a?b??");
     EXPECT_EQ(conv.to_cp932("蒸気"), "\x8f\xf6\x8b\x43");
 }
 

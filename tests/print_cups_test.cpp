@@ -44,7 +44,8 @@ Transcript transcript(const std::string& name) {
 std::string worked_case_printed_input() {
     std::string input = transcript("flange_worked_case_screen").input;
     EXPECT_EQ(input.substr(0, 2), "2\n");
-    return "1" + input.substr(1);
+    input[0] = '1';  // not "1" + ...: GCC 12 warns falsely of overlapping copies there
+    return input;
 }
 
 /// The worked case's print job. On the screen the sheet follows a clearing
@@ -108,7 +109,7 @@ void expect_sheet_pdf(const std::string& pdf, const std::string& job) {
 }
 
 class RealSpooler : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         try {
             cups_ = std::make_unique<CupsScheduler>();

@@ -52,10 +52,10 @@ TEST(Stress, MegabyteLinesAtEveryKindOfAnswerAndAtAPause) {
     std::vector<std::string> in = lines_of(t.input);
     const std::string mb(1 << 20, 'x');
     // Each answer keeps its field; a megabyte follows it on the same line.
-    in[0] += " " + mb;                                // printer question, integer field "2 "
-    in[1] = "FT-101              " + mb;              // TAG number, first 20 bytes
-    in[5] += "      " + mb.substr(0, 6) + "," + mb;   // maximum flow: 10 columns "6000      "
-    in[16] = "#" + mb;                                // a pause line far beyond any command line
+    in[0] += " " + mb;                               // printer question, integer field "2 "
+    in[1] = "FT-101              " + mb;             // TAG number, first 20 bytes
+    in[5] += "      " + mb.substr(0, 6) + "," + mb;  // maximum flow: 10 columns "6000      "
+    in[16] = "#" + mb;                               // a pause line far beyond any command line
     RunOutcome r = run_orifice(joined(in));
     EXPECT_EQ(decode(r.out), decode(t.out));
     // The pause line is refused, not run cut short.
@@ -120,9 +120,13 @@ TEST(Stress, ExtremeNumbersTheDialogueAdmits) {
     in[9] = "1.4e-45";
     RunOutcome r = run_orifice(joined(in));
     std::string out = decode(r.out);
-    EXPECT_NE(out.find("<CRLF>\n最大流量 Wmax.(Kg/h):  <CRLF>\n最大流量 Wmax.(Kg/h):  <CRLF>\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("      流 体 圧 力                  P1       *******      (Kg/cm2_G)<CRLF>"), std::string::npos);
-    EXPECT_NE(out.find("      流 体 温 度                  T1           .00      (DEG-C)<CRLF>"), std::string::npos);
+    EXPECT_NE(out.find("<CRLF>\n最大流量 Wmax.(Kg/h):  <CRLF>\n最大流量 Wmax.(Kg/h):  <CRLF>\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("      流 体 圧 力                  P1       *******      (Kg/cm2_G)<CRLF>"),
+              std::string::npos);
+    EXPECT_NE(out.find("      流 体 温 度                  T1           .00      (DEG-C)<CRLF>"),
+              std::string::npos);
     EXPECT_EQ(r.status, 0);
 
     // The smallest subnormal as a viscosity: the Reynolds number is beyond
@@ -187,9 +191,10 @@ TEST(Stress, ASpoolerThatDiesInTheMiddleOfASheet) {
     dies.lp = LpMode::dies;
     RunOutcome r = run_orifice(t.input, dies);
     const std::string line = encode(
-        "orifice: 計算書は印刷されませんでした (the sheet was not printed): lp ended with exit status 1<CRLF>");
+        "orifice: 計算書は印刷されませんでした (the sheet was not printed): lp ended with exit status "
+        "1<CRLF>");
     EXPECT_EQ(r.err, line + line);  // both sheets tried, both reported
-    EXPECT_EQ(r.out, t.out);       // the dialogue went on unchanged
+    EXPECT_EQ(r.out, t.out);        // the dialogue went on unchanged
     ASSERT_EQ(r.jobs.size(), 2u);
     EXPECT_EQ(r.jobs[0], t.jobs[0].substr(0, 100));
     EXPECT_EQ(r.status, 2) << "the run ends normally, but sheets were not printed";

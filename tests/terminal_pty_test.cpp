@@ -30,28 +30,28 @@ namespace {
 /// master side and reads what the terminal receives.
 class PtySession {
 public:
-  /// A window of `rows` rows (0: a terminal that does not know its size).
-  PtySession(const RunDirectory& dir, const std::vector<std::string>& extra_env, int rows = 60,
-             std::vector<std::string> args = {}) {
-      std::vector<std::string> env = dir.environment(extra_env);
-      env.push_back("TERM=xterm");
-      struct winsize ws {};
-      ws.ws_row = static_cast<unsigned short>(rows);
-      ws.ws_col = 100;
-      pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-      if (pid_ == 0) {
-          std::vector<char*> envp;
-          for (auto& e : env) envp.push_back(e.data());
-          envp.push_back(nullptr);
-          if (chdir(dir.path.c_str()) != 0) _exit(126);
-          std::string arg0 = ORIFICE_BINARY;
-          std::vector<char*> argv{arg0.data()};
-          for (auto& a : args) argv.push_back(a.data());
-          argv.push_back(nullptr);
-          execve(ORIFICE_BINARY, argv.data(), envp.data());
-          _exit(127);
-      }
-  }
+    /// A window of `rows` rows (0: a terminal that does not know its size).
+    PtySession(const RunDirectory& dir, const std::vector<std::string>& extra_env, int rows = 60,
+               std::vector<std::string> args = {}) {
+        std::vector<std::string> env = dir.environment(extra_env);
+        env.push_back("TERM=xterm");
+        struct winsize ws {};
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ws.ws_col = 100;
+        pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+        if (pid_ == 0) {
+            std::vector<char*> envp;
+            for (auto& e : env) envp.push_back(e.data());
+            envp.push_back(nullptr);
+            if (chdir(dir.path.c_str()) != 0) _exit(126);
+            std::string arg0 = ORIFICE_BINARY;
+            std::vector<char*> argv{arg0.data()};
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execve(ORIFICE_BINARY, argv.data(), envp.data());
+            _exit(127);
+        }
+    }
     ~PtySession() {
         if (pid_ > 0 && status_ == -2) {
             kill(pid_, SIGKILL);
@@ -74,7 +74,9 @@ public:
     }
     /// Types a line and the Enter key.
     void type(std::string_view line) { send(std::string(line) + "\r"); }
-    void send(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void send(std::string_view bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     /// Reads until the program has ended; its exit status.
     int finish() {
         while (read_some(10000) == Read::data) {
@@ -92,7 +94,8 @@ public:
     std::string screen() const {
         std::string s;
         for (std::size_t i = 0; i < raw_.size(); ++i) {
-            if (raw_[i] == '\r' && i + 2 < raw_.size() && raw_[i + 1] == '\r' && raw_[i + 2] == '\n') continue;
+            if (raw_[i] == '\r' && i + 2 < raw_.size() && raw_[i + 1] == '\r' && raw_[i + 2] == '\n')
+                continue;
             s += raw_[i];
         }
         return s;
@@ -121,8 +124,21 @@ const std::vector<std::string> kUtf8 = {"LANG=C.UTF-8"};
 
 // The flange case with Japanese texts. The TAG number is 19 bytes in code page
 // 932 before "～" (0x8160), so its cut at 20 bytes becomes a blank.
-const std::vector<std::string> kCase = {"主蒸気ＦＴ－１０１A～B", "J-1", "過熱蒸気", "3",   "6000", "4500",  "6.5", "300",
-                                        "15",                      "0.0203", "1.3",  "1", "102.3", "4",  "5000"};
+const std::vector<std::string> kCase = {"主蒸気ＦＴ－１０１A～B",
+                                        "J-1",
+                                        "過熱蒸気",
+                                        "3",
+                                        "6000",
+                                        "4500",
+                                        "6.5",
+                                        "300",
+                                        "15",
+                                        "0.0203",
+                                        "1.3",
+                                        "1",
+                                        "102.3",
+                                        "4",
+                                        "5000"};
 
 /// From the printer question answered with 1 to the paper prompt's pause answered.
 void print_case_to_the_sheet(PtySession& s) {
@@ -173,9 +189,11 @@ TEST(Terminal, Utf8TerminalShowsTheDialogueAndTakesJapaneseTexts) {
 
     std::vector<std::string> jobs = dir.jobs();
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_NE(jobs[0].find(encode("      ＴＡＧ Ｎｏ：                主蒸気ＦＴ－１０１A <CRLF>")), std::string::npos)
+    EXPECT_NE(jobs[0].find(encode("      ＴＡＧ Ｎｏ：                主蒸気ＦＴ－１０１A <CRLF>")),
+              std::string::npos)
         << decode(jobs[0]);
-    EXPECT_NE(jobs[0].find(encode("      流体名：                     過熱蒸気            <CRLF>")), std::string::npos);
+    EXPECT_NE(jobs[0].find(encode("      流体名：                     過熱蒸気            <CRLF>")),
+              std::string::npos);
 }
 
 TEST(Terminal, CtrlDEndsAPauseAndIsTheEndOfInputAtAnAnswer) {
@@ -462,8 +480,9 @@ TEST(Terminal, ASheetNotPrintedIsSaidOnTheNextScreen) {
     // Not at the moment the job failed, when the final menu's clearing would
     // erase it at once, but on the first line of that cleared screen.
     ASSERT_TRUE(s.expect("\x1b[2J\x1b[H"));
-    ASSERT_TRUE(s.expect("\x1b[2J\x1b[Horifice: 計算書は印刷されませんでした (the sheet was not printed): "
-                         "cannot start lp: No such file or directory\r\n\r\n\r\n*******************************"))
+    ASSERT_TRUE(
+        s.expect("\x1b[2J\x1b[Horifice: 計算書は印刷されませんでした (the sheet was not printed): "
+                 "cannot start lp: No such file or directory\r\n\r\n\r\n*******************************"))
         << decode(s.screen());
     s.type("3");
     EXPECT_EQ(s.finish(), 2) << "the run ends normally, but a sheet was not printed";

@@ -1,10 +1,11 @@
 // Whole runs of the program against transcripts derived by hand: every byte of
 // standard output, standard error and the print jobs, and the exit status.
 
+#include "support/transcript.h"
+
 #include <gtest/gtest.h>
 
 #include "support/cp932_text.h"
-#include "support/transcript.h"
 
 namespace orifice::test {
 namespace {
@@ -35,7 +36,8 @@ std::string case_name(const ::testing::TestParamInfo<std::string>& info) {
     return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, TranscriptTest, ::testing::ValuesIn(transcript_files("transcripts")), case_name);
+INSTANTIATE_TEST_SUITE_P(Runs, TranscriptTest, ::testing::ValuesIn(transcript_files("transcripts")),
+                         case_name);
 
 }  // namespace
 }  // namespace orifice::test

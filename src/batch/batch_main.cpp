@@ -33,7 +33,7 @@ void say(const std::string& line) {
 }
 
 class FdInput : public Source {
-  public:
+public:
     FdInput(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
     std::size_t read(char* buf, std::size_t n) override {
         for (;;) {
@@ -43,13 +43,13 @@ class FdInput : public Source {
         }
     }
 
-  private:
+private:
     int fd_;
     std::string name_;
 };
 
 class FdOutput : public Sink {
-  public:
+public:
     explicit FdOutput(int fd) : fd_(fd) {}
     void write(std::string_view bytes) override {
         while (!bytes.empty()) {
@@ -60,13 +60,13 @@ class FdOutput : public Sink {
         }
     }
 
-  private:
+private:
     int fd_;
 };
 
 /// The progress line at a terminal: shown once the work has taken a second, updated in place.
 class ProgressLine : public ProgressListener {
-  public:
+public:
     using Clock = std::chrono::steady_clock;
     void rows_done(const Counts& c) override {
         const Clock::time_point now = Clock::now();
@@ -84,7 +84,7 @@ class ProgressLine : public ProgressListener {
         if (shown_ && ::write(STDERR_FILENO, "\r\x1b[K", 4) > 0) shown_ = false;
     }
 
-  private:
+private:
     Clock::time_point start_ = Clock::now();
     Clock::time_point last_{};
     bool shown_ = false;

@@ -99,7 +99,7 @@ void append_field(std::string& out, std::string_view s) {
 }
 
 class BatchRun {
-  public:
+public:
     BatchRun(Source& in, Sink& out, const RunOptions& options) : in_(in), out_(out), options_(options) {
         if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0)
             throw BatchError("out of memory");
@@ -127,7 +127,7 @@ class BatchRun {
         return counts_;
     }
 
-  private:
+private:
     void read_all() {
         // The first block decides the encoding and the separator.
         std::string block(kBlockBytes, '\0');

@@ -19,7 +19,7 @@ struct BatchError : std::runtime_error {
 
 /// Where the batch file's bytes come from.
 class Source {
-  public:
+public:
     virtual ~Source() = default;
     /// Reads up to n bytes into buf; 0 at the end of the file; throws BatchError.
     virtual std::size_t read(char* buf, std::size_t n) = 0;
@@ -27,7 +27,7 @@ class Source {
 
 /// Where the result table goes.
 class Sink {
-  public:
+public:
     virtual ~Sink() = default;
     /// Writes all the bytes; throws BatchError.
     virtual void write(std::string_view bytes) = 0;
@@ -35,7 +35,7 @@ class Sink {
 
 /// Where the calculation sheets of the sized rows go.
 class SheetTarget {
-  public:
+public:
     virtual ~SheetTarget() = default;
     /// Keeps the sheet of one sized row: its TAG number (20 bytes of code page 932) and the printer stream
     /// of its sheet; throws BatchError.
@@ -52,7 +52,7 @@ struct Counts {
 
 /// Told now and then how far a run has come.
 class ProgressListener {
-  public:
+public:
     virtual ~ProgressListener() = default;
     virtual void rows_done(const Counts& counts) = 0;
 };

@@ -13,19 +13,19 @@ namespace orifice::batch {
 
 /// Each sheet a PDF file of its own in a folder, named as the program names its kept sheets.
 class FolderSheets : public SheetTarget {
-  public:
+public:
     /// Throws BatchError when `dir` is not a folder.
     explicit FolderSheets(std::string dir);
     void add(std::string_view tag_cp932, std::string_view job) override;
 
-  private:
+private:
     std::string dir_;
 };
 
 /// All sheets as the pages of one PDF file, in row order, written through a temporary file beside it that
 /// `commit` renames into place; without commit (or without any sheet) no file is left.
 class PdfFileSheets : public SheetTarget {
-  public:
+public:
     /// Creates the temporary file; throws BatchError.
     explicit PdfFileSheets(std::string path);
     ~PdfFileSheets() override;
@@ -38,7 +38,7 @@ class PdfFileSheets : public SheetTarget {
     /// The number of pages drawn so far.
     int pages() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

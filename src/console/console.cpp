@@ -150,8 +150,7 @@ float Console::ASKREA(std::string_view prompt) {
         std::string_view typed = read_answer_line(prompt);
         if (!s_.terminal) {
             RealField f = parse_real_field(typed);
-            if (f.error == FieldError::real_overflow)
-                throw kRealOverflow;
+            if (f.error == FieldError::real_overflow) throw kRealOverflow;
             if (f.error != FieldError::none) throw kInvalidReal;
             return f.value;
         }

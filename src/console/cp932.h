@@ -6,7 +6,9 @@
 namespace orifice {
 
 /// True for a byte that starts a two-byte character in code page 932.
-constexpr bool cp932_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool cp932_lead_byte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 /// The number of characters of a code page 932 text (a lead byte and the
 /// byte after it count as one).

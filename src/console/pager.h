@@ -12,7 +12,7 @@ namespace orifice {
 /// counts the line ends and, when a window is full and more is to come,
 /// calls `wait` (which shows a line and waits for Enter) before the rest.
 class PagingSink : public ByteSink {
-  public:
+public:
     PagingSink(ByteSink& screen, std::function<void()> wait) : screen_(&screen), wait_(std::move(wait)) {}
 
     void write(std::string_view bytes) override;
@@ -26,7 +26,7 @@ class PagingSink : public ByteSink {
     /// Ends paging; a wait not yet due is dropped.
     void stop();
 
-  private:
+private:
     ByteSink* screen_;
     std::function<void()> wait_;
     std::size_t lines_per_screen_ = 0;  // 0: not paging

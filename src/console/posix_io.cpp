@@ -76,7 +76,8 @@ std::string first_line_of(int fd) {
     std::string text;
     char buf[512];
     lseek(fd, 0, SEEK_SET);
-    for (ssize_t n; text.size() < 4096 && (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; text.size() < 4096 && (n = ::read(fd, buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<std::size_t>(n));
     std::size_t end = text.find_first_of("\r\n");
     if (end != std::string::npos) text.resize(end);
     return text;
@@ -251,8 +252,11 @@ JobResult LpSpooler::submit(std::string_view job) {
     r.status = JobResult::Status::failed;
     if (status >= 0 && WIFSIGNALED(status))
         r.reason = "lp was ended by signal " + std::to_string(WTERMSIG(status));
-    else if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 127) r.reason = "cannot start lp";
-    else r.reason = "lp ended with exit status " + std::to_string(status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    else if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        r.reason = "cannot start lp";
+    else
+        r.reason = "lp ended with exit status " +
+                   std::to_string(status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     if (!said.empty()) r.reason += ": " + said;
     return r;
 }
@@ -285,7 +289,8 @@ LpSpooler::~LpSpooler() { reap_finished(); }
 
 CommandOutcome ShellRunner::run(const std::string& line) {
     // As system() does: the keyboard's interrupt goes to the command, not to us.
-    struct sigaction ignore{}, old_int{}, old_quit{};
+    struct sigaction ignore {
+    }, old_int{}, old_quit{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &old_int);

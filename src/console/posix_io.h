@@ -1,9 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,7 +15,8 @@ namespace orifice {
 class FdSink : public ByteSink {
 public:
     /// `name` names the stream in the message of a failed write ("standard output").
-    FdSink(int fd, std::string_view name, bool report_failure) : fd_(fd), name_(name), report_(report_failure) {}
+    FdSink(int fd, std::string_view name, bool report_failure)
+        : fd_(fd), name_(name), report_(report_failure) {}
     void write(std::string_view bytes) override;
     void flush() override;
 

@@ -43,8 +43,10 @@ constexpr unsigned lookup(std::uint32_t cp) {
     std::size_t lo = 0, hi = std::size(t);
     while (lo < hi) {
         std::size_t mid = (lo + hi) / 2;
-        if (t[mid].cp < cp) lo = mid + 1;
-        else hi = mid;
+        if (t[mid].cp < cp)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     if (lo == std::size(t) || t[lo].cp != cp) throw "character has no code page 932 code";
     return t[lo].code;

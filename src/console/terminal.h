@@ -38,36 +38,36 @@ bool iconv_knows(const std::string& encoding);
 /// conversion.
 class Cp932Converter {
 public:
-  /// `terminal` is an iconv name, for example "UTF-8" or "EUC-JP".
-  explicit Cp932Converter(const std::string& terminal = "UTF-8");
-  ~Cp932Converter();
-  Cp932Converter(const Cp932Converter&) = delete;
-  Cp932Converter& operator=(const Cp932Converter&) = delete;
+    /// `terminal` is an iconv name, for example "UTF-8" or "EUC-JP".
+    explicit Cp932Converter(const std::string& terminal = "UTF-8");
+    ~Cp932Converter();
+    Cp932Converter(const Cp932Converter&) = delete;
+    Cp932Converter& operator=(const Cp932Converter&) = delete;
 
-  /// Code page 932 -> the terminal's encoding. A character the terminal's
-  /// encoding cannot hold, or a byte that starts no character, becomes one
-  /// "?" a column (a double-byte character "??"); a lead byte at the very
-  /// end is left in `rest` for the next call.
-  void to_terminal(std::string_view in, std::string& out, std::string& rest);
-  /// The terminal's encoding -> code page 932; a character code page 932
-  /// cannot hold, or a byte that starts no character, becomes "?".
-  std::string to_cp932(std::string_view in);
-  /// The number of characters of a text in the terminal's encoding; a byte
-  /// that starts no character counts as one.
-  std::size_t characters(std::string_view in);
+    /// Code page 932 -> the terminal's encoding. A character the terminal's
+    /// encoding cannot hold, or a byte that starts no character, becomes one
+    /// "?" a column (a double-byte character "??"); a lead byte at the very
+    /// end is left in `rest` for the next call.
+    void to_terminal(std::string_view in, std::string& out, std::string& rest);
+    /// The terminal's encoding -> code page 932; a character code page 932
+    /// cannot hold, or a byte that starts no character, becomes "?".
+    std::string to_cp932(std::string_view in);
+    /// The number of characters of a text in the terminal's encoding; a byte
+    /// that starts no character counts as one.
+    std::size_t characters(std::string_view in);
 
 private:
-  std::size_t character_length(std::string_view in);
+    std::size_t character_length(std::string_view in);
 
-  iconv_t to_terminal_;
-  iconv_t to_cp932_;
-  iconv_t to_ucs4_;  // measures one character of the terminal's encoding
+    iconv_t to_terminal_;
+    iconv_t to_cp932_;
+    iconv_t to_ucs4_;  // measures one character of the terminal's encoding
 };
 
 /// A byte output at a terminal of another encoding: code page 932 in, the
 /// terminal's encoding out.
 class TerminalSink : public ByteSink {
-  public:
+public:
     TerminalSink(ByteSink& terminal, const std::string& encoding) : terminal_(&terminal), conv_(encoding) {}
     void write(std::string_view bytes) override;
     void flush() override { terminal_->flush(); }
@@ -81,12 +81,12 @@ private:
 
 /// Typed lines at a terminal of another encoding.
 class IconvTerminalCodec : public TerminalCodec {
-  public:
+public:
     explicit IconvTerminalCodec(const std::string& encoding) : conv_(encoding) {}
     std::string to_cp932(std::string_view typed) override { return conv_.to_cp932(typed); }
     std::size_t characters(std::string_view typed) override { return conv_.characters(typed); }
 
-  private:
+private:
     Cp932Converter conv_;
 };
 

@@ -21,10 +21,11 @@ float ask_again(Console& con, std::string_view prompt) {
 
 void CHGITM(Console& con, SizingCase& c) {
     con.CLRSCR();
-    write_box(con.screen(),
-              {texts::kChangeStars, texts::kChangeBlank, texts::kChangeFlows, texts::kChangeDp, texts::kChangeD20,
-               texts::kChangeMatp, texts::kChangeMato, texts::kChangeBlank, texts::kChangeStars},
-              true);
+    write_box(
+        con.screen(),
+        {texts::kChangeStars, texts::kChangeBlank, texts::kChangeFlows, texts::kChangeDp, texts::kChangeD20,
+         texts::kChangeMatp, texts::kChangeMato, texts::kChangeBlank, texts::kChangeStars},
+        true);
     std::int32_t ICHG = ask_in_range(con, texts::kChangePrompt, 1, 5);
     switch (ICHG) {
         case 1:

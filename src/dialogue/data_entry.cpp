@@ -48,7 +48,8 @@ void enter_case(Console& con, SizingCase& c) {
     c.TAGNO = ask_text(con, texts::kTagPrompt);
     c.SEIBAN = ask_text(con, texts::kSeibanPrompt);
     c.FLUID = ask_text(con, texts::kFluidPrompt);
-    write_box(con.screen(), {texts::kTapStars, texts::kTapCorner, texts::kTapDD2, texts::kTapFlange, texts::kTapStars},
+    write_box(con.screen(),
+              {texts::kTapStars, texts::kTapCorner, texts::kTapDD2, texts::kTapFlange, texts::kTapStars},
               true);
     c.ITAP = ask_in_range(con, texts::kTapPrompt, 1, 3);
     c.WMAX = ask_real(con, texts::kWmaxPrompt);

@@ -58,8 +58,8 @@ void main_loop(Console& con, SizingCase& c) {
             case Step::new_case:
                 con.CLRSCR();
                 write_box(con.screen(),
-                          {texts::kBannerStars, texts::kBannerBlank, texts::kBannerTitle, texts::kBannerSubtitle,
-                           texts::kBannerStars},
+                          {texts::kBannerStars, texts::kBannerBlank, texts::kBannerTitle,
+                           texts::kBannerSubtitle, texts::kBannerStars},
                           false);
                 con.screen().empty_line();
                 ask_printer(con, c);

@@ -17,7 +17,7 @@ inline constexpr std::string_view kBannerSubtitle = "*  （飽和・過熱蒸気
 
 // Printer question.
 inline constexpr std::string_view kPrinterQuestion = "計算結果は、プリンターに印字しますか？"_sj;  // 38
-inline constexpr std::string_view kPrinterPrompt = "1...印字する　2...印字しない。: "_sj;     // 32
+inline constexpr std::string_view kPrinterPrompt = "1...印字する　2...印字しない。: "_sj;          // 32
 
 // Next-step menu box, 29 columns.
 inline constexpr std::string_view kNextStars = "*****************************"_sj;
@@ -37,7 +37,7 @@ inline constexpr std::string_view kFinalEnd = "*  3･･･終　　了        
 inline constexpr std::string_view kMenuPrompt = "番号( 1･･･3 )を選んで下さい。: "_sj;  // 31
 
 // Printing and pauses.
-inline constexpr std::string_view kPaperPrompt = "用紙をセットしてください: "_sj;                  // 26
+inline constexpr std::string_view kPaperPrompt = "用紙をセットしてください: "_sj;                // 26
 inline constexpr std::string_view kReadyPause = " 準備ができたらキーをどれか押して下さい。"_sj;  // 41
 inline constexpr std::string_view kSheetPause = " キーをどれか押して下さい"_sj;                  // 25
 
@@ -48,21 +48,21 @@ inline constexpr std::string_view kTapDD2 = " *  2 ･･･ Ｄ･Ｄ/２タッ
 inline constexpr std::string_view kTapFlange = " *  3 ･･･ フランジタップ  *"_sj;
 
 // Case data entry: the prompts, in the order they are asked.
-inline constexpr std::string_view kTagPrompt = "TAG No.(半角20字まで): "_sj;                 // 23
-inline constexpr std::string_view kSeibanPrompt = "製　番 (半角20字まで): "_sj;              // 23
-inline constexpr std::string_view kFluidPrompt = "流体名 (半角20字まで): "_sj;               // 23
-inline constexpr std::string_view kTapPrompt = " タップの種類を選んで下さい： "_sj;         // 30
-inline constexpr std::string_view kWmaxPrompt = "最大流量 Wmax.(Kg/h): "_sj;                 // 22
-inline constexpr std::string_view kWavPrompt = "平均流量 Wav. (Kg/h): "_sj;                  // 22
-inline constexpr std::string_view kGammaPrompt = "流体の密度 GAMMA(Kg/m3): "_sj;             // 25
-inline constexpr std::string_view kT1Prompt = "流体の温度 T(DEG-C): "_sj;                    // 21
-inline constexpr std::string_view kP1Prompt = "流体の圧力 P1(Kg/cm2 G): "_sj;                // 25
-inline constexpr std::string_view kIitaPrompt = "流体の粘度(Viscocity) ν(cP): "_sj;          // 30
-inline constexpr std::string_view kKappaPrompt = "比熱比 κ(KAPPA): "_sj;                     // 18
-inline constexpr std::string_view kMatpPrompt = "配管の材質： "_sj;                          // 13
-inline constexpr std::string_view kD20Prompt = "管内径 D(mm): "_sj;                          // 14
-inline constexpr std::string_view kMatoPrompt = "オリフィスの材質："_sj;                     // 18
-inline constexpr std::string_view kDpPrompt = "差圧(Delta-P) DP(mmH2O): "_sj;                // 25
+inline constexpr std::string_view kTagPrompt = "TAG No.(半角20字まで): "_sj;         // 23
+inline constexpr std::string_view kSeibanPrompt = "製　番 (半角20字まで): "_sj;      // 23
+inline constexpr std::string_view kFluidPrompt = "流体名 (半角20字まで): "_sj;       // 23
+inline constexpr std::string_view kTapPrompt = " タップの種類を選んで下さい： "_sj;  // 30
+inline constexpr std::string_view kWmaxPrompt = "最大流量 Wmax.(Kg/h): "_sj;         // 22
+inline constexpr std::string_view kWavPrompt = "平均流量 Wav. (Kg/h): "_sj;          // 22
+inline constexpr std::string_view kGammaPrompt = "流体の密度 GAMMA(Kg/m3): "_sj;     // 25
+inline constexpr std::string_view kT1Prompt = "流体の温度 T(DEG-C): "_sj;            // 21
+inline constexpr std::string_view kP1Prompt = "流体の圧力 P1(Kg/cm2 G): "_sj;        // 25
+inline constexpr std::string_view kIitaPrompt = "流体の粘度(Viscocity) ν(cP): "_sj;  // 30
+inline constexpr std::string_view kKappaPrompt = "比熱比 κ(KAPPA): "_sj;             // 18
+inline constexpr std::string_view kMatpPrompt = "配管の材質： "_sj;                  // 13
+inline constexpr std::string_view kD20Prompt = "管内径 D(mm): "_sj;                  // 14
+inline constexpr std::string_view kMatoPrompt = "オリフィスの材質："_sj;             // 18
+inline constexpr std::string_view kDpPrompt = "差圧(Delta-P) DP(mmH2O): "_sj;        // 25
 
 // Single-item change menu box, 28 columns.
 inline constexpr std::string_view kChangeStars = "****************************"_sj;
@@ -74,12 +74,12 @@ inline constexpr std::string_view kChangeMatp = "*   4･･配 管 種 類（�
 inline constexpr std::string_view kChangeMato = "*   5･･オリフィス （材質） *"_sj;
 
 // Single-item change menu: the prompts.
-inline constexpr std::string_view kChangePrompt = "番号を選んで下さい。(1 ･･･ 5): "_sj;            // 31
-inline constexpr std::string_view kChangeWmaxPrompt = "最大流量 Wmax.(Kg/h): "_sj;                 // 22
-inline constexpr std::string_view kChangeWavPrompt = "平均流量 Wave.(Kg/h): "_sj;                  // 22
-inline constexpr std::string_view kChangeDpPrompt = "差圧(Delta-P) DP(mmH2O): "_sj;                // 25
-inline constexpr std::string_view kChangeD20Prompt = "管内径 D(mm): "_sj;                          // 14
-inline constexpr std::string_view kChangeMatpPrompt = "配管の材質を選んで下さい："_sj;             // 26
-inline constexpr std::string_view kChangeMatoPrompt = "オリフィスの材質を選んで下さい："_sj;       // 32
+inline constexpr std::string_view kChangePrompt = "番号を選んで下さい。(1 ･･･ 5): "_sj;       // 31
+inline constexpr std::string_view kChangeWmaxPrompt = "最大流量 Wmax.(Kg/h): "_sj;            // 22
+inline constexpr std::string_view kChangeWavPrompt = "平均流量 Wave.(Kg/h): "_sj;             // 22
+inline constexpr std::string_view kChangeDpPrompt = "差圧(Delta-P) DP(mmH2O): "_sj;           // 25
+inline constexpr std::string_view kChangeD20Prompt = "管内径 D(mm): "_sj;                     // 14
+inline constexpr std::string_view kChangeMatpPrompt = "配管の材質を選んで下さい："_sj;        // 26
+inline constexpr std::string_view kChangeMatoPrompt = "オリフィスの材質を選んで下さい："_sj;  // 32
 
 }  // namespace orifice::texts

@@ -31,7 +31,7 @@ constexpr bool private_use(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
 /// The characters of the double-byte codes, from the C library's code page
 /// 932 converter (the one the terminal uses); 0 where a code has none.
 class DoubleByteTable {
-  public:
+public:
     DoubleByteTable() : table_(std::make_unique<std::array<char32_t, 0x10000>>()) {
         table_->fill(0);
         iconv_t cd = iconv_open("UTF-32LE", "CP932");
@@ -61,7 +61,7 @@ class DoubleByteTable {
     }
     char32_t operator[](unsigned code) const { return (*table_)[code]; }
 
-  private:
+private:
     std::unique_ptr<std::array<char32_t, 0x10000>> table_;
 };
 
@@ -80,7 +80,7 @@ constexpr char32_t single_byte_char(unsigned char b) {
 
 /// The print head and the pages it has made.
 class Printer {
-  public:
+public:
     explicit Printer(const PageGrid& grid) : grid_(grid) {}
 
     void print(char32_t ch, int width) {
@@ -118,7 +118,7 @@ class Printer {
         return std::move(pages_);
     }
 
-  private:
+private:
     void end_page() {
         pages_.push_back(std::move(current_));
         current_ = Page{};

@@ -22,7 +22,7 @@ struct RenderError : std::runtime_error {
 /// before finish() writes nothing more. A finished document with no page has
 /// one blank page.
 class PdfDocument {
-  public:
+public:
     /// Starts a document writing to `sink`; throws RenderError.
     explicit PdfDocument(std::function<void(std::string_view)> sink);
     ~PdfDocument();
@@ -36,7 +36,7 @@ class PdfDocument {
     /// The number of pages drawn so far.
     int pages() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

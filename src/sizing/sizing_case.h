@@ -54,15 +54,15 @@ struct SizingCase {
     float BETA = 0;    ///< diameter ratio d / D
     /// diameter ratio of the fourth pass; tells whether the iteration settled, never printed
     float BETA4 = 0;
-    float AM = 0;      ///< area ratio beta^2
-    float dt = 0;      ///< bore at working temperature, mm
-    float d20 = 0;     ///< bore at 20 deg C, mm
-    float PL = 0;      ///< pressure loss, mmH2O
-    float XU = 0;      ///< upstream tap distance, mm
-    float XD = 0;      ///< downstream tap distance, mm
-    float E1 = 0;      ///< area expansion factor of the pipe
-    float E2 = 0;      ///< area expansion factor of the orifice plate
-    float Wcal = 0;    ///< check flow computed back from the results, kg/h
+    float AM = 0;    ///< area ratio beta^2
+    float dt = 0;    ///< bore at working temperature, mm
+    float d20 = 0;   ///< bore at 20 deg C, mm
+    float PL = 0;    ///< pressure loss, mmH2O
+    float XU = 0;    ///< upstream tap distance, mm
+    float XD = 0;    ///< downstream tap distance, mm
+    float E1 = 0;    ///< area expansion factor of the pipe
+    float E2 = 0;    ///< area expansion factor of the orifice plate
+    float Wcal = 0;  ///< check flow computed back from the results, kg/h
 };
 
 }  // namespace orifice

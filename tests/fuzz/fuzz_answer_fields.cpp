@@ -24,10 +24,14 @@ using orifice::FieldError;
 
 const char* name(FieldError e) {
     switch (e) {
-        case FieldError::none: return "none";
-        case FieldError::invalid_integer: return "invalid_integer";
-        case FieldError::invalid_real: return "invalid_real";
-        case FieldError::real_overflow: return "real_overflow";
+        case FieldError::none:
+            return "none";
+        case FieldError::invalid_integer:
+            return "invalid_integer";
+        case FieldError::invalid_real:
+            return "invalid_real";
+        case FieldError::real_overflow:
+            return "real_overflow";
     }
     return "(not a FieldError)";
 }
@@ -80,7 +84,8 @@ void check_integer(std::string_view line) {
         if (ok) want = f[0] == '-' ? -v : v;
     }
 
-    const std::string detail = "got " + std::to_string(got.value) + ", " + name(got.error) + "; field \"" + f + "\"";
+    const std::string detail =
+        "got " + std::to_string(got.value) + ", " + name(got.error) + "; field \"" + f + "\"";
     if (want) {
         if (got.error != FieldError::none || got.value != *want) {
             broken(line, ("integer should be " + std::to_string(*want)).c_str(), detail);

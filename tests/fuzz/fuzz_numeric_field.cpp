@@ -59,7 +59,8 @@ std::string reference_field(float value, int w, int d) {
 
     const bool all_zero = kept.find_first_not_of('0') == std::string::npos;
     std::string whole = kept.substr(0, static_cast<std::size_t>(point));
-    whole.erase(0, whole.find_first_not_of('0') == std::string::npos ? whole.size() : whole.find_first_not_of('0'));
+    whole.erase(
+        0, whole.find_first_not_of('0') == std::string::npos ? whole.size() : whole.find_first_not_of('0'));
     std::string text;
     if (std::signbit(value) && !all_zero) text += '-';
     text += whole;
@@ -69,8 +70,10 @@ std::string reference_field(float value, int w, int d) {
     return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
 }
 
-[[noreturn]] void broken(const char* what, float v, int w, int d, const std::string& got, const std::string& want) {
-    std::fprintf(stderr, "numeric field: %s\n  value %a (%.9g, bits %08x), field %d.%d\n  got  [%s]\n  want [%s]\n",
+[[noreturn]] void broken(const char* what, float v, int w, int d, const std::string& got,
+                         const std::string& want) {
+    std::fprintf(stderr,
+                 "numeric field: %s\n  value %a (%.9g, bits %08x), field %d.%d\n  got  [%s]\n  want [%s]\n",
                  what, static_cast<double>(v), static_cast<double>(v), std::bit_cast<std::uint32_t>(v), w, d,
                  got.c_str(), want.c_str());
     std::abort();

@@ -28,7 +28,8 @@ constexpr std::string_view kNewPage = "\r\n\f\b \r";
 constexpr std::string_view kEndOfRun = "\r\nStop - Program terminated.\r\n\r\n";
 
 [[noreturn]] void broken(const char* what, const orifice::test::MemoryConsole& mc, int status) {
-    std::fprintf(stderr, "whole run: %s\n  exit status %d, %zu print jobs\n", what, status, mc.spooler.jobs.size());
+    std::fprintf(stderr, "whole run: %s\n  exit status %d, %zu print jobs\n", what, status,
+                 mc.spooler.jobs.size());
     const std::string& s = mc.screen.bytes;
     const std::size_t tail = s.size() > 300 ? s.size() - 300 : 0;
     std::fprintf(stderr, "  screen ends (%zu bytes): [%s]\n", s.size(), s.substr(tail).c_str());
@@ -43,9 +44,9 @@ bool ends_with(std::string_view s, std::string_view end) {
 /// One run-time error report: a line end, "run-time error CODE: UNIT", a line
 /// end, "- MESSAGE", a line end.
 bool is_one_report(std::string_view e) {
-    for (std::string_view answer : {"F6501: READ(CON)\r\n- end of file encountered",
-                                    "F6101: READ(CON)\r\n- invalid INTEGER", "F6103: READ(CON)\r\n- invalid REAL",
-                                    "F6104: READ(CON)\r\n- REAL math overflow"}) {
+    for (std::string_view answer :
+         {"F6501: READ(CON)\r\n- end of file encountered", "F6101: READ(CON)\r\n- invalid INTEGER",
+          "F6103: READ(CON)\r\n- invalid REAL", "F6104: READ(CON)\r\n- REAL math overflow"}) {
         if (e == "\r\nrun-time error " + std::string(answer) + "\r\n") return true;
     }
     // A fault of the sizing's mathematics: "M" and four digits, unit MATH, a
@@ -102,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!strip_refusals(error)) broken("a refused pause line with an unknown reason", mc, status);
     if (status == 0) {
         if (!error.empty()) broken("a normal end wrote to the error output", mc, status);
-        if (!ends_with(mc.screen.bytes, kEndOfRun)) broken("a normal end without the end text last", mc, status);
+        if (!ends_with(mc.screen.bytes, kEndOfRun))
+            broken("a normal end without the end text last", mc, status);
     } else if (status == 1) {
         if (!is_one_report(error)) broken("the error output is not one run-time error report", mc, status);
         if (!ends_with(mc.screen.bytes, "\r\n")) broken("the screen's last line was left open", mc, status);
@@ -122,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : mc.commands.lines) {
         const bool one_character = line.size() < 2 || (line.size() == 2 && lead_byte(line[0]));
         if (one_character) broken("a pause ran a line of one character", mc, status);
-        if (line.back() == ' ' || line.back() == '\t') broken("a pause ran a line with trailing blanks", mc, status);
+        if (line.back() == ' ' || line.back() == '\t')
+            broken("a pause ran a line with trailing blanks", mc, status);
         if (line.find('\n') != std::string::npos) broken("a pause ran more than one line", mc, status);
         if (line.find('\0') != std::string::npos) broken("a pause ran a line with a NUL byte", mc, status);
     }

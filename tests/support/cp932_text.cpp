@@ -19,7 +19,8 @@ std::string convert(const char* to, const char* from, std::string_view in) {
     std::size_t ol = out.size();
     std::size_t r = iconv(cd, &ip, &il, &op, &ol);
     iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1)) throw std::runtime_error("cannot convert test text: " + std::string(in));
+    if (r == static_cast<std::size_t>(-1))
+        throw std::runtime_error("cannot convert test text: " + std::string(in));
     out.resize(out.size() - ol);
     return out;
 }
@@ -28,7 +29,7 @@ struct Token {
     std::string_view name;
     char byte;
 };
-constexpr Token kTokens[] = {{"<CR>", '\r'}, {"<LF>", '\n'}, {"<ESC>", '\x1b'}, {"<FF>", '\f'},
+constexpr Token kTokens[] = {{"<CR>", '\r'}, {"<LF>", '\n'},  {"<ESC>", '\x1b'}, {"<FF>", '\f'},
                              {"<BS>", '\b'}, {"<TAB>", '\t'}, {"<NUL>", '\0'}};
 
 }  // namespace

@@ -19,7 +19,7 @@ struct CupsUnavailable : std::runtime_error {
 /// cupsd running in the foreground as a child of the test, stopped by its own
 /// process id and its directory removed on destruction.
 class CupsScheduler {
-  public:
+public:
     /// Starts the scheduler and waits until it answers; throws CupsUnavailable.
     CupsScheduler();
     ~CupsScheduler();
@@ -42,7 +42,7 @@ class CupsScheduler {
     std::string dir;     ///< the temporary directory that holds everything
     std::string socket;  ///< the local socket the scheduler listens on
 
-  private:
+private:
     /// Ends the scheduler (SIGTERM, then SIGKILL after 10 s) and removes the directory.
     void stop();
     int pid_ = -1;

@@ -55,8 +55,8 @@ struct MemoryConsole {
     Console console;
     explicit MemoryConsole(std::string input = {}, SheetSetup printing = {})
         : keyboard(std::move(input)),
-          console(
-              ConsoleStreams{keyboard, screen, error, spooler, commands, false, false, nullptr, {}, printing}) {}
+          console(ConsoleStreams{
+              keyboard, screen, error, spooler, commands, false, false, nullptr, {}, printing}) {}
 };
 
 }  // namespace orifice::test

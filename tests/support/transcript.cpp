@@ -109,8 +109,7 @@ int RunDirectory::spawn(const posix_spawn_file_actions_t* file_actions,
     char arg0[] = ORIFICE_BINARY;
     char* argv[] = {arg0, nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, ORIFICE_BINARY, file_actions, nullptr, argv,
-                    envp.data()) != 0)
+    if (posix_spawn(&pid, ORIFICE_BINARY, file_actions, nullptr, argv, envp.data()) != 0)
         throw std::runtime_error("cannot start " ORIFICE_BINARY);
     return pid;
 }
@@ -171,9 +170,12 @@ Transcript load_transcript(const std::string& path) {
         if (line.starts_with("##")) continue;
         if (line.starts_with("=== ")) {
             std::string head = line.substr(4);
-            if (head == "input") section = Section::input;
-            else if (head == "stdout") section = Section::out;
-            else if (head == "stderr") section = Section::err;
+            if (head == "input")
+                section = Section::input;
+            else if (head == "stdout")
+                section = Section::out;
+            else if (head == "stderr")
+                section = Section::err;
             else if (head == "job") {
                 section = Section::job;
                 jobs.emplace_back();
@@ -182,8 +184,10 @@ Transcript load_transcript(const std::string& path) {
                 section = Section::none;
             } else if (head.starts_with("lp ")) {
                 std::string m = head.substr(3);
-                t.options.lp = m == "fail" ? LpMode::fail : m == "missing" ? LpMode::missing
-                             : m == "dies" ? LpMode::dies : LpMode::capture;
+                t.options.lp = m == "fail"      ? LpMode::fail
+                               : m == "missing" ? LpMode::missing
+                               : m == "dies"    ? LpMode::dies
+                                                : LpMode::capture;
                 section = Section::none;
             } else {
                 throw std::runtime_error(path + ": unknown section " + head);
@@ -192,12 +196,20 @@ Transcript load_transcript(const std::string& path) {
         }
         switch (section) {
             case Section::input:
-                if (line.ends_with("<NOLF>")) input += line.substr(0, line.size() - 6);
-                else input += line + "\n";
+                if (line.ends_with("<NOLF>"))
+                    input += line.substr(0, line.size() - 6);
+                else
+                    input += line + "\n";
                 break;
-            case Section::out: out += line + "\n"; break;
-            case Section::err: err += line + "\n"; break;
-            case Section::job: jobs.back() += line + "\n"; break;
+            case Section::out:
+                out += line + "\n";
+                break;
+            case Section::err:
+                err += line + "\n";
+                break;
+            case Section::job:
+                jobs.back() += line + "\n";
+                break;
             case Section::none:
                 if (!line.empty()) throw std::runtime_error(path + ": text outside a section: " + line);
                 break;
