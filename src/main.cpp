@@ -103,19 +103,6 @@ constexpr std::string_view kUsage =
     "\n"
     "See man orifice.\n";
 
-/// Writes all bytes to a file descriptor; 0 or the errno of the failure.
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 /// Writes one line to standard error at once (CR LF, as every line of the program).
 void error_line(std::string_view text) {
     std::string line(text);

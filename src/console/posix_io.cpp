@@ -83,19 +83,6 @@ std::string first_line_of(int fd) {
     return text;
 }
 
-/// Writes all bytes to a file descriptor; returns 0 or the errno of the failure.
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 struct Fd {
     int fd = -1;
     ~Fd() {
@@ -165,6 +152,18 @@ std::string seconds_text(double s) {
 }
 
 }  // namespace
+
+int write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
 
 void FdSink::write(std::string_view bytes) {
     buf_.append(bytes);

@@ -77,4 +77,7 @@ private:
     std::string shell_;
 };
 
+/// Writes all bytes to a file descriptor, again after an interrupted write; 0 or the errno of the failure.
+int write_all(int fd, std::string_view bytes);
+
 }  // namespace orifice

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/cp932.h"
+#include "console/posix_io.h"
 #include "console/terminal.h"
 
 namespace orifice {
@@ -54,18 +55,6 @@ struct Fd {
         if (fd >= 0) ::close(fd);
     }
 };
-
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
 
 [[noreturn]] void fail(const std::string& path, int err) {
     throw SheetSaveError(path + ": " + std::strerror(err));

@@ -135,6 +135,8 @@ private:
     std::int64_t column_ = 1;  // may run far past the last column on an overlong line
 };
 
+}  // namespace
+
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -147,8 +149,6 @@ void append_utf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-}  // namespace
 
 std::vector<Page> lay_out(std::string_view job, const PageGrid& grid) {
     PageGrid g = grid;

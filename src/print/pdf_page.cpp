@@ -104,21 +104,6 @@ const Fonts& fonts() {
     return f;
 }
 
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 /// The glyphs of one font on one page, each at its own position.
 struct GlyphRun {
     std::string text;  // UTF-8, one character per glyph
@@ -126,7 +111,8 @@ struct GlyphRun {
     std::vector<cairo_text_cluster_t> clusters;
 
     void add(char32_t c, double x, double y) {
-        std::string u = utf8(c);
+        std::string u;
+        append_utf8(u, c);
         text += u;
         positions.push_back({0, x, y});
         clusters.push_back({static_cast<int>(u.size()), 1});
