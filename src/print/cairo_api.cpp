@@ -71,4 +71,7 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libcairo.so\n";
 }
+// The suppressions used are not listed at the end of the run: a sanitized run's error output stays the
+// program's own, byte for byte.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
