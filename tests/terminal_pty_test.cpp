@@ -5,6 +5,7 @@
 // digits, digits beyond the field, a math fault that keeps the case, the sheet
 // a window at a time, the asked line after a resume, and the arguments.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <poll.h>
@@ -16,6 +17,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,9 +33,10 @@ namespace {
 /// master side and reads what the terminal receives.
 class PtySession {
 public:
-    /// A window of `rows` rows (0: a terminal that does not know its size).
+    /// A window of `rows` rows (0: a terminal that does not know its size); with `input`, standard
+    /// input is that file instead of the terminal.
     PtySession(const RunDirectory& dir, const std::vector<std::string>& extra_env, int rows = 60,
-               std::vector<std::string> args = {}) {
+               std::vector<std::string> args = {}, const std::string& input = {}) {
         std::vector<std::string> env = dir.environment(extra_env);
         env.push_back("TERM=xterm");
         struct winsize ws {};
@@ -44,6 +48,11 @@ public:
             for (auto& e : env) envp.push_back(e.data());
             envp.push_back(nullptr);
             if (chdir(dir.path.c_str()) != 0) _exit(126);
+            if (!input.empty()) {
+                int fd = open(input.c_str(), O_RDONLY);
+                if (fd < 0 || dup2(fd, STDIN_FILENO) < 0) _exit(126);
+                close(fd);
+            }
             std::string arg0 = ORIFICE_BINARY;
             std::vector<char*> argv{arg0.data()};
             for (auto& a : args) argv.push_back(a.data());
@@ -486,6 +495,50 @@ TEST(Terminal, ASheetNotPrintedIsSaidOnTheNextScreen) {
         << decode(s.screen());
     s.type("3");
     EXPECT_EQ(s.finish(), 2) << "the run ends normally, but a sheet was not printed";
+}
+
+TEST(Terminal, CtrlCWhileTheSpoolerTakesASheetEndsTheProgramButNotTheSpooler) {
+    // A spooler that says it has started, then takes its time over the job.
+    RunDirectory dir(LpMode::capture);
+    const std::string lp = dir.path + "/bin/lp";
+    std::ofstream(lp) << "#!/bin/sh\n: > \"$LP_STUB_DIR/args/started\"\nsleep 2\n"
+                         "cat > \"$LP_STUB_DIR/jobs/0000\"\n";
+    std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+    PtySession s(dir, kUtf8);
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    print_case_to_the_sheet(s);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(dir.path + "/args/started") &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    s.send("\x03");  // the terminal's interrupt goes to its foreground process group
+    EXPECT_EQ(s.finish(), -1) << "the program ends at once, by the signal";
+    // lp, in a process group of its own, was not interrupted: it still takes the whole sheet.
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (dir.jobs().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::vector<std::string> jobs = dir.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    // The raw printer stream (the test runs set ORIFICE_PRINT=raw), down to the sheet's new-page record.
+    EXPECT_TRUE(jobs[0].ends_with("\r\n\f\b \r")) << "the whole sheet";
+}
+
+TEST(Terminal, WithTheInputRedirectedAPrintedSheetShowsNoStatus) {
+    // The same case as below answered from a file: the screen is a terminal, the keyboard is not, so
+    // the lines about handing the sheet over are not written.
+    RunDirectory dir(LpMode::capture);
+    std::string answers = "1\n";
+    for (const std::string& answer : kCase) answers += answer + "\n";
+    answers += "\n1\n\n3\n";
+    const std::string input = dir.path + "/answers";
+    std::ofstream(input, std::ios::binary) << answers;
+    PtySession s(dir, kUtf8, 60, {}, input);
+    ASSERT_TRUE(s.expect("Stop - Program terminated.\r\n"));
+    EXPECT_EQ(s.finish(), 0);
+    EXPECT_EQ(s.screen().find("印刷しています"), std::string::npos) << s.screen();
+    EXPECT_EQ(s.screen().find("印刷を依頼しました"), std::string::npos);
+    EXPECT_EQ(dir.jobs().size(), 1u);
 }
 
 TEST(Terminal, APrintedSheetShowsAStatusAndIsSaidHandedOver) {

@@ -36,7 +36,7 @@ std::string error_line(std::string_view what, std::string_view english, std::str
 void PrinterSink::send(bool show_status) {
     std::string job = std::move(pending_);
     pending_.clear();
-    show_status = show_status && hold_;
+    show_status = show_status && status_;
     if (show_status) {
         screen_->write(kPrinting);
         screen_->flush();

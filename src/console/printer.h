@@ -22,11 +22,17 @@ struct SheetSetup {
 class PrinterSink : public ByteSink {
 public:
     /// At a `terminal` screen (whose next clearing would erase a line at once)
-    /// the lines about a sheet wait for `deliver_notices`, and a status line
-    /// stands on the screen while a job is handed over.
+    /// the lines about a sheet wait for `deliver_notices`; with `status_lines`
+    /// (keyboard and screen both the terminal) a status line stands on the
+    /// screen while a job is handed over, and a line says it was handed over.
     PrinterSink(Spooler& spooler, ByteSink& screen, ByteSink& error, bool terminal = false,
-                SheetSetup setup = {})
-        : spooler_(&spooler), screen_(&screen), error_(&error), hold_(terminal), setup_(setup) {}
+                SheetSetup setup = {}, bool status_lines = false)
+        : spooler_(&spooler),
+          screen_(&screen),
+          error_(&error),
+          hold_(terminal),
+          status_(terminal && status_lines),
+          setup_(setup) {}
 
     void write(std::string_view bytes) override { pending_.append(bytes); }
     void page_end() override { send(true); }
@@ -64,6 +70,7 @@ private:
     ByteSink* screen_;  // flushed before a message so that the two keep their order
     ByteSink* error_;
     bool hold_;
+    bool status_;
     SheetSetup setup_;
     std::string pending_;
     std::string tag_ = std::string(20, ' ');
