@@ -410,7 +410,8 @@ TEST(Terminal, ASheetLongerThanTheWindowIsShownAWindowAtATime) {
         s.expect("      計算流量（計算値）           Wcal     6000.000     (Kg/h)\r\n-- 続きは Enter --"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(s.since_mark(), "");
-    s.type("");
+    // Ctrl-D there goes on as Enter does, the next part after the same line end.
+    s.send("\x04");
     ASSERT_TRUE(s.expect("\r\n      Wcal=0.012522*EPS*AB2"));
     // After the last line the usual pause, then the final menu, not paged.
     ASSERT_TRUE(s.expect(" キーをどれか押して下さい\r\n"));

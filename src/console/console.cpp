@@ -254,7 +254,9 @@ void Console::wait_for_next_screen() {
     asked_line_ = kMoreText;
     asked_is_pause_ = false;
     flush();
-    keyboard_.next_line();  // runs nothing; the end of the input ends it as well
+    // Runs nothing. The end of the input (Ctrl-D) ends it as well, but echoes no line end: write one,
+    // so that the next part starts on a line of its own.
+    if (!keyboard_.next_line()) s_.screen.write(kLineEnd);
 }
 
 void Console::redraw_asked_line() {
