@@ -346,7 +346,7 @@ private:
     }
 
     /// A text cell as a text answer: code page 932, 20 bytes.
-    std::array<char, 20> take_text(std::string_view cell) {
+    Text20 take_text(std::string_view cell) {
         if (!utf8_ || is_ascii(cell)) return take_text_field(cell);
         return take_text_field(converter_->to_cp932(cell));
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/text20.h"
+
 namespace orifice::batch {
 
 /// The columns the batch reads, in the order of data entry.
@@ -68,9 +70,9 @@ inline constexpr std::array<ColumnSpec, kColumns> kColumnSpecs{{
 
 /// The values of one row that met their rules: texts as 20 bytes of code page 932, blank-filled.
 struct RowValues {
-    std::array<std::array<char, 20>, 3> texts{};  ///< TAGNO, SEIBAN, FLUID
-    std::array<std::int32_t, kColumns> ints{};    ///< the integer columns, by Column
-    std::array<float, kColumns> reals{};          ///< the real columns, by Column
+    std::array<Text20, 3> texts{};              ///< TAGNO, SEIBAN, FLUID
+    std::array<std::int32_t, kColumns> ints{};  ///< the integer columns, by Column
+    std::array<float, kColumns> reals{};        ///< the real columns, by Column
 };
 
 /// The figures of a sized row, in the order of the result table's columns.

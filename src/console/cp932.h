@@ -10,6 +10,11 @@ constexpr bool cp932_lead_byte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+/// True for a byte that can end a two-byte character in code page 932.
+constexpr bool cp932_trail_byte(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
 /// The number of characters of a code page 932 text (a lead byte and the
 /// byte after it count as one).
 inline std::size_t cp932_characters(std::string_view s) {

@@ -46,7 +46,7 @@ std::size_t char_length(std::string_view s, std::size_t i) {
     unsigned char b = static_cast<unsigned char>(s[i]);
     if (!cp932_lead_byte(b) || i + 1 >= s.size()) return 1;
     unsigned char t = static_cast<unsigned char>(s[i + 1]);
-    return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC) ? 2 : 1;
+    return cp932_trail_byte(t) ? 2 : 1;
 }
 
 struct Fd {

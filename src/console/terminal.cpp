@@ -116,7 +116,7 @@ void Cp932Converter::to_terminal(std::string_view in, std::string& out, std::str
         }
         // A byte (or pair) with no character here: one "?" a column.
         unsigned char t = in.size() > 1 ? static_cast<unsigned char>(in[1]) : 0;
-        bool pair = cp932_lead_byte(b) && ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC));
+        bool pair = cp932_lead_byte(b) && cp932_trail_byte(t);
         out.append(pair ? "??" : "?");
         in.remove_prefix(pair ? 2 : 1);
     }

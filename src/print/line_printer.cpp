@@ -22,8 +22,6 @@ constexpr unsigned char kBlank = 0x20;
 constexpr unsigned kUserDefinedFirst = 0xF040;
 constexpr unsigned kUserDefinedLast = 0xF9FC;
 
-constexpr bool trail_byte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 /// Unicode private use area: what the C library gives for codes with no
 /// character of their own.
 constexpr bool private_use(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
@@ -39,7 +37,7 @@ public:
         for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
             if (!cp932_lead_byte(static_cast<unsigned char>(lead))) continue;
             for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-                if (!trail_byte(static_cast<unsigned char>(trail))) continue;
+                if (!cp932_trail_byte(static_cast<unsigned char>(trail))) continue;
                 unsigned code = (lead << 8) | trail;
                 if (code >= kUserDefinedFirst && code <= kUserDefinedLast) continue;
                 char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
@@ -179,7 +177,7 @@ std::vector<Page> lay_out(std::string_view job, const PageGrid& grid) {
         }
         if (cp932_lead_byte(b)) {
             const auto t = i + 1 < job.size() ? static_cast<unsigned char>(job[i + 1]) : 0;
-            if (!trail_byte(t)) {
+            if (!cp932_trail_byte(t)) {
                 p.print(U'?', 1);  // a lead byte with no second byte: the next byte stands on its own
                 continue;
             }
