@@ -4,9 +4,9 @@
 
 namespace orifice {
 
-void write_box(Output& out, std::initializer_list<std::string_view> rows, bool empty_record_after,
-               int indent) {
-    char control = '0';
+void write_box(Output& out, std::span<const std::string_view> rows, bool empty_record_after, int indent,
+               char first_control) {
+    char control = first_control;
     for (std::string_view row : rows) {
         Record(control).skip(indent).text(row).write_to(out);
         control = ' ';
