@@ -498,6 +498,44 @@ TEST(Terminal, ASheetNotPrintedIsSaidOnTheNextScreen) {
     EXPECT_EQ(s.finish(), 2) << "the run ends normally, but a sheet was not printed";
 }
 
+TEST(Terminal, AFaultInsideTheSheetKeepsTheCase) {
+    // A case that sizes, but whose check flow is beyond the float range: the sheet stops after the
+    // Reynolds lines. At the terminal the part written still goes to the spooler, and after the report
+    // and a pause the final menu offers a change.
+    RunDirectory dir(LpMode::capture);
+    PtySession s(dir, kUtf8);
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    for (const char* answer : {"1", "FT-101", "J-1", "STEAM", "3", "3402823E32", "3E22", "9E34", "20", "15",
+                               "1", "1.3", "1", "1000", "4", "2E30"})
+        s.type(answer);
+    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("1");
+    ASSERT_TRUE(s.expect(" 準備ができたらキーをどれか押して下さい。\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"));
+    ASSERT_TRUE(s.expect("Pause - Please enter a blank line (to continue) or a DOS command.\r\n"));
+    std::vector<std::string> jobs = dir.jobs();
+    ASSERT_EQ(jobs.size(), 1u) << "the cut sheet is handed over before the pause";
+    EXPECT_TRUE(jobs[0].ends_with(encode("（平均流量時）   RED************<CRLF>"))) << decode(jobs[0]);
+    s.type("");
+    ASSERT_TRUE(s.expect("*  3･･･終　　了               *"));
+    s.type("1");  // change one item: the case is still there
+    ASSERT_TRUE(s.expect("番号を選んで下さい。(1 ･･･ 5): "));
+    s.type("1");
+    s.type("6000");
+    s.type("4500");
+    ASSERT_TRUE(s.expect("絞り直径比                   BETA"));
+    ASSERT_TRUE(s.expect("or a DOS command.\r\n"));
+    s.type("");
+    ASSERT_TRUE(s.expect("を選んで下さい。: "));
+    s.type("2");
+    ASSERT_TRUE(s.expect("2...印字しない。: "));
+    s.send("\x04");
+    EXPECT_EQ(s.finish(), 1);
+}
+
 TEST(Terminal, CtrlCWhileTheSpoolerTakesASheetEndsTheProgramButNotTheSpooler) {
     // A spooler that says it has started, then takes its time over the job.
     RunDirectory dir(LpMode::capture);

@@ -298,6 +298,15 @@ int Console::finish(const RunTimeError* error) {
     return printer_sink_.trouble() ? 2 : 0;
 }
 
+void Console::end_cut_sheet() {
+    pager_.stop();
+    if (printer_connected_ && printer_sink_.has_pending()) {
+        printer_.close_line_if_open();
+        printer_sink_.flush();
+    }
+    keep_cut_screen_sheet();
+}
+
 void Console::keep_cut_screen_sheet() {
     screen_.copy_sheet_to(nullptr);
     if (!screen_sheet_sink_.has_pending()) return;

@@ -101,6 +101,9 @@ public:
     void begin_sheet_paging();
     /// Ends the paging of `begin_sheet_paging`.
     void end_sheet_paging() { pager_.stop(); }
+    /// A sheet cut short by a fault that does not end the run: what it wrote is handed over as the end of
+    /// a run would hand it over (to the spooler, and to the sheets folder).
+    void end_cut_sheet();
     /// After the program was stopped and resumed at the terminal: writes the
     /// prompt or pause line being answered again, on a line of its own.
     void redraw_asked_line();

@@ -49,6 +49,21 @@ bool size_case(Console& con, SizingCase& c) {
     }
 }
 
+/// Writes the sheet of case c to its output. At the terminal a math fault of its check flow does not end
+/// the run: the part written is handed over, then the fault's report, a pause, and false.
+bool sheet_written(Console& con, SizingCase& c) {
+    try {
+        write_sheet(con.output(c.IOUT), c);
+        return true;
+    } catch (const MathFault& f) {
+        if (!con.terminal()) throw;
+        con.end_cut_sheet();
+        con.report(RunTimeError{f.code, kMathUnit, f.message});
+        con.WAITKY();
+        return false;
+    }
+}
+
 }  // namespace
 
 void main_loop(Console& con, SizingCase& c) {
@@ -96,8 +111,7 @@ void main_loop(Console& con, SizingCase& c) {
                 con.CLRSCR();
                 con.begin_sheet(c.IOUT, {c.TAGNO.data(), c.TAGNO.size()});
                 if (c.IOUT == kScreen) con.begin_sheet_paging();
-                write_sheet(con.output(c.IOUT), c);
-                if (c.IPRINT == 2) con.WAITKY(texts::kSheetPause);
+                if (sheet_written(con, c) && c.IPRINT == 2) con.WAITKY(texts::kSheetPause);
                 con.end_sheet_paging();
                 step = Step::final_menu;
                 break;
