@@ -95,11 +95,12 @@ constexpr std::string_view kUsage =
     "  ORIFICE_TERMINAL_ENCODING  the terminal's encoding, an iconv name (UTF-8,\n"
     "                             EUC-JP, CP932 ...); unset: the locale's, where\n"
     "                             the C locale counts as UTF-8\n"
-    "  PRINTER                    the print queue, as lp chooses it\n"
+    "  PRINTER, LPDEST            the print queue, as lp chooses it\n"
     "\n"
     "Exit status: 0 the run ended normally; 1 a run-time error report ended the\n"
     "dialogue, or in batch use a case could not be sized; 2 a bad argument or\n"
-    "environment value, or a sheet that could not be printed or saved.\n"
+    "environment value, a sheet that could not be printed or saved, or an\n"
+    "unusable batch file.\n"
     "\n"
     "See man orifice.\n";
 

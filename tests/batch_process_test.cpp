@@ -340,6 +340,15 @@ TEST(BatchSheets, PdfPathGetsOneFileWithAPagePerSizedRow) {
     EXPECT_EQ(names, (std::vector<std::string>{"all.pdf", "index.csv"}));
 }
 
+TEST(BatchSheets, AFileThatStopsMidwayKeepsTheSheetsOfTheRowsWritten) {
+    TempDir dir;
+    // Two good rows, then a quoted field that never closes.
+    write_file(dir.path / "index.csv", csv_of({kCases[0], kCases[1]}) + "\"FT-9,3\n");
+    const Batch b = run_program({"--batch", "index.csv", "--sheets", "all.pdf"}, "", dir.path);
+    EXPECT_EQ(b.status, 2);
+    EXPECT_EQ(pdf_pages(dir.path / "all.pdf"), 2);
+}
+
 TEST(BatchStatus, ZeroOneTwoAndOneLineOnStandardError) {
     TempDir dir;
     const std::string good = csv_of({kCases[0], kCases[1]});

@@ -54,6 +54,8 @@ TEST(SheetFileStem, NamesFromTagNumbers) {
         {tag20(std::string("A\0B", 3)), "A_B"},
         {tag20("FT\t"), "FT_"},  // a tab is not a blank at the end
         {tag20("a.b?c\\d~"), "a.b?c\\d~"},
+        {tag20(".profile"), "_profile"},  // never a hidden file
+        {tag20(" ..X"), "_.X"},
         {tag20(std::string("主蒸気ＦＴ１０１"_sj)), "主蒸気ＦＴ１０１"},  // kept as UTF-8
         {tag20(std::string("ｽﾁｰﾑ-1"_sj)), "ｽﾁｰﾑ-1"},                      // half-width katakana
         {tag20(std::string("Ａ　Ｂ"_sj)), "Ａ_Ｂ"},                       // a full-width blank inside

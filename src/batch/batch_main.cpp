@@ -146,6 +146,17 @@ int batch_main(int argc, char** argv) {
         try {
             counts = run_batch(in, out, options);
             if (pdf) pdf->commit();
+        } catch (const BatchError&) {
+            progress.clear();
+            // The rows written before the run stopped keep their sheets: the pages so far are put in
+            // place. The first trouble is the one told, also when that fails too.
+            if (pdf) {
+                try {
+                    pdf->commit();
+                } catch (...) {
+                }
+            }
+            throw;
         } catch (...) {
             progress.clear();
             throw;

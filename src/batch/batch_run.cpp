@@ -237,7 +237,7 @@ private:
             while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
             while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
             for (std::size_t c = 0; c < kColumns; ++c) {
-                if (name != kColumnSpecs[c].name) continue;
+                if (name != kColumnRules[c].name) continue;
                 if (found[c])
                     throw BatchError(options_.name + ": the header has the column " + std::string(name) +
                                      " twice");
@@ -247,8 +247,8 @@ private:
         }
         std::string missing;
         for (std::size_t c = 0; c < kColumns; ++c) {
-            if (!kColumnSpecs[c].required || found[c]) continue;
-            missing.append(missing.empty() ? "" : ", ").append(kColumnSpecs[c].name);
+            if (!kColumnRules[c].required || found[c]) continue;
+            missing.append(missing.empty() ? "" : ", ").append(kColumnRules[c].name);
         }
         if (!missing.empty()) {
             const bool one = missing.find(',') == std::string::npos;
@@ -289,7 +289,7 @@ private:
 
     void refuse(std::size_t col, std::string_view why) {
         if (!error_.empty()) error_.append("; ");
-        error_.append(kColumnSpecs[col].name).append(": ");
+        error_.append(kColumnRules[col].name).append(": ");
         append_quoted_value(present_[col] ? std::string_view(cells_[col]) : std::string_view());
         error_.push_back(' ');
         error_.append(why);
@@ -314,14 +314,14 @@ private:
         error_.clear();
         for (std::size_t col = 0; col < kColumns; ++col) {
             const std::string_view cell = present_[col] ? std::string_view(cells_[col]) : std::string_view();
-            switch (kColumnSpecs[col].rule) {
+            switch (kColumnRules[col].rule) {
                 case Rule::text:
                     values_.texts[col] = take_text(cell);
                     break;
                 case Rule::tap:
                 case Rule::material: {
                     const IntCell v = read_int_cell(cell);
-                    const bool tap = kColumnSpecs[col].rule == Rule::tap;
+                    const bool tap = kColumnRules[col].rule == Rule::tap;
                     if (v.error != CellError::none) {
                         refuse(col, unreadable(v.error));
                     } else if (v.value < 1 || v.value > (tap ? 3 : 9)) {
@@ -335,7 +335,7 @@ private:
                     const RealCell v = read_real_cell(cell, scratch_);
                     if (v.error != CellError::none) {
                         refuse(col, unreadable(v.error));
-                    } else if (kColumnSpecs[col].rule == Rule::positive && !(v.value > 0)) {
+                    } else if (kColumnRules[col].rule == Rule::positive && !(v.value > 0)) {
                         refuse(col, "must be greater than 0");
                     }
                     values_.reals[col] = v.value;

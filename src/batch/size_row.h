@@ -43,14 +43,14 @@ enum class Rule : std::uint8_t {
 };
 
 /// A column: its name in the header (the record's field name), its rule, whether the header must have it.
-struct ColumnSpec {
+struct ColumnRule {
     std::string_view name;
     Rule rule;
     bool required;
 };
 
 /// Every column, indexed by Column.
-inline constexpr std::array<ColumnSpec, kColumns> kColumnSpecs{{
+inline constexpr std::array<ColumnRule, kColumns> kColumnRules{{
     {"TAGNO", Rule::text, false},
     {"SEIBAN", Rule::text, false},
     {"FLUID", Rule::text, false},

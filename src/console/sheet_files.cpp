@@ -119,6 +119,7 @@ std::string sheet_file_stem(std::string_view tag, const std::tm& t) {
         stem += converted && printable(code_point(utf8)) ? utf8 : "_";
     }
     if (stem.empty()) stem = "sheet";
+    if (stem[0] == '.') stem[0] = '_';  // a name starting with "." would be a hidden file
     char when[32];
     std::strftime(when, sizeof when, "_%Y%m%d-%H%M%S", &t);
     return stem + when;
