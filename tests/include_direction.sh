@@ -42,6 +42,10 @@ while IFS= read -r -d '' file; do
     if [[ " ${allowed[$room]} " != *" $used "* ]]; then
       echo "$rel: $room includes \"$target\" from $used, a room above it or beside it"
       status=1
+    elif [[ $room == print && $used == console && $target != console/cp932.h && $target != console/sjis.h ]]; then
+      # The printed page needs only the console's code page 932 helpers.
+      echo "$rel: print includes \"$target\"; of the console it may use only cp932.h and sjis.h"
+      status=1
     fi
   done <"$file"
 done < <(find "$src" -mindepth 2 -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
