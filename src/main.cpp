@@ -36,10 +36,6 @@ public:
     std::string pdf(std::string_view job) override { return orifice::print::render_job_pdf(job); }
 };
 
-}  // namespace
-
-namespace {
-
 using namespace orifice;
 
 /// What the command line asks for.

@@ -280,15 +280,11 @@ int Console::finish(const RunTimeError* error) {
         s_.error.write(run_time_report(*error));
         s_.error.flush();
     }
-    // The printer output first, then the screen. A closing line end alone
-    // would be an empty print job: it goes out only with bytes not yet sent.
-    if (printer_connected_ && printer_sink_.has_pending()) {
-        printer_.close_line_if_open();
-        try {
-            printer_sink_.flush();
-        } catch (const RunTimeError& e) {
-            s_.error.write(run_time_report(e));
-        }
+    // The printer output first, then the screen.
+    try {
+        send_cut_printer_sheet();
+    } catch (const RunTimeError& e) {
+        s_.error.write(run_time_report(e));
     }
     keep_cut_screen_sheet();
     screen_.close_line_if_open();
@@ -300,11 +296,14 @@ int Console::finish(const RunTimeError* error) {
 
 void Console::end_cut_sheet() {
     pager_.stop();
-    if (printer_connected_ && printer_sink_.has_pending()) {
-        printer_.close_line_if_open();
-        printer_sink_.flush();
-    }
+    send_cut_printer_sheet();
     keep_cut_screen_sheet();
+}
+
+void Console::send_cut_printer_sheet() {
+    if (!printer_connected_ || !printer_sink_.has_pending()) return;
+    printer_.close_line_if_open();
+    printer_sink_.flush();
 }
 
 void Console::keep_cut_screen_sheet() {
@@ -315,12 +314,9 @@ void Console::keep_cut_screen_sheet() {
 }
 
 int Console::finish_after_output_failure(const OutputFailure& f) {
-    if (printer_connected_ && printer_sink_.has_pending()) {
-        printer_.close_line_if_open();
-        try {
-            printer_sink_.flush();
-        } catch (const RunTimeError&) {
-        }
+    try {
+        send_cut_printer_sheet();
+    } catch (const RunTimeError&) {
     }
     keep_cut_screen_sheet();
     deliver_notices();

@@ -124,6 +124,9 @@ private:
     void wait_for_next_screen();
     /// Keeps the part of a sheet on the screen that a run-time error cut short.
     void keep_cut_screen_sheet();
+    /// Sends the part of a sheet a fault cut short to the spooler, with its closing line end; a closing
+    /// line end alone would be an empty print job, so nothing goes out without bytes not yet sent.
+    void send_cut_printer_sheet();
 
     ConsoleStreams s_;
     LineReader keyboard_;
